@@ -1,0 +1,89 @@
+// TApplication on Qt: the message loop runs Qt's event processing one pass at a time, so that the
+// idle processing comes between passes as it does in a Win32 message loop.
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/framewindow.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/toolkit.h"
+
+using namespace qtplatform;
+
+namespace {
+TApplication* CurrentApplication = nullptr;
+}
+
+struct TApplication::TToolkit {
+  bool MadeQt = false;
+};
+
+TApplication::TApplication(const char*) : Toolkit(std::make_unique<TToolkit>()) {
+  Toolkit->MadeQt = StartQt();
+  ClearQuit();
+  CurrentApplication = this;
+}
+
+TApplication::~TApplication() {
+  delete MainWindow;
+  DeleteDestroyedWidgets();
+  if (CurrentApplication == this)
+    CurrentApplication = nullptr;
+  if (Toolkit->MadeQt)
+    StopQt();
+}
+
+TApplication* TApplication::Current() {
+  return CurrentApplication;
+}
+
+void TApplication::SetMainWindow(TFrameWindow* window) {
+  MainWindow = window;
+}
+
+int TApplication::Run() {
+  InitMainWindow();
+  if (!MainWindow || !MainWindow->Create())
+    return 1;
+  return MessageLoop();
+}
+
+bool TApplication::IdleAction(long idleCount) {
+  if (QApplication::activePopupWidget() || !MainWindow)
+    return false;
+  return MainWindow->IdleAction(idleCount);
+}
+
+namespace {
+
+// Handles what is waiting (after waiting for it, when asked to), then paints the windows left
+// invalid once no posted message waits. Returns whether any message was handled.
+bool ProcessPass(QEventLoop::ProcessEventsFlags flags) {
+  unsigned long before = DispatchedCount;
+  QCoreApplication::processEvents(flags);
+  DeleteDestroyedWidgets();
+  if (!MessagesWaiting())
+    PaintPendingWindows();
+  return DispatchedCount != before;
+}
+
+}  // namespace
+
+bool TApplication::PumpWaitingMessages() {
+  return ProcessPass(QEventLoop::AllEvents);
+}
+
+int TApplication::MessageLoop() {
+  int exitCode = 0;
+  for (long idleCount = 0; !QuitPosted(&exitCode);) {
+    bool moreIdle = IdleAction(idleCount++);
+    if (QuitPosted(&exitCode))
+      break;
+    auto flags = moreIdle ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents;
+    if (ProcessPass(flags))
+      idleCount = 0;
+  }
+  ClearQuit();
+  return exitCode;
+}

@@ -1,0 +1,101 @@
+#include "platform/qt/clientwidget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/handles.h"
+#include "platform/winapi.h"
+
+using namespace qtplatform;
+
+namespace {
+
+// Counts the widget's own events in flight, so that a window destroyed from inside one of them
+// leaves its widget to be deleted once the event is over.
+struct TEventScope {
+  explicit TEventScope(HWND h) : Handle(h) {
+    if (Handle)
+      ++Handle->EventDepth;
+  }
+  ~TEventScope() {
+    if (Handle && IsLive(Handle))
+      --Handle->EventDepth;
+  }
+  HWND Handle;
+};
+
+}  // namespace
+
+WPARAM MouseKeys(const QMouseEvent* event) {
+  WPARAM keys = 0;
+  if (event->buttons() & Qt::LeftButton)
+    keys |= MK_LBUTTON;
+  if (event->buttons() & Qt::RightButton)
+    keys |= MK_RBUTTON;
+  if (event->modifiers() & Qt::ShiftModifier)
+    keys |= MK_SHIFT;
+  if (event->modifiers() & Qt::ControlModifier)
+    keys |= MK_CONTROL;
+  return keys;
+}
+
+LPARAM MousePoint(const QMouseEvent* event) {
+  QPoint p = event->position().toPoint();
+  return MAKELPARAM(WORD(p.x() & 0xFFFF), WORD(p.y() & 0xFFFF));
+}
+
+TClientWidget::TClientWidget(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TClientWidget::paintEvent(QPaintEvent* event) {
+  if (!Handle)
+    return;
+  QPainter painter(this);
+  for (const QRect& r : event->region())
+    painter.drawImage(r, Handle->Surface, r);
+}
+
+void TClientWidget::resizeEvent(QResizeEvent*) {
+  if (Handle)
+    ResizeSurface(Handle);
+}
+
+void TClientWidget::Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg) {
+  UINT msg = event->button() == Qt::LeftButton    ? leftMsg
+             : event->button() == Qt::RightButton ? rightMsg
+                                                  : 0;
+  if (!Handle || !msg)
+    return;
+  TEventScope scope(Handle);
+  Dispatch(Handle, msg, MouseKeys(event), MousePoint(event));
+}
+
+void TClientWidget::mousePressEvent(QMouseEvent* event) {
+  Forward(event, WM_LBUTTONDOWN, WM_RBUTTONDOWN);
+}
+
+void TClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  Forward(event, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK);
+}
+
+void TClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+  Forward(event, WM_LBUTTONUP, WM_RBUTTONUP);
+}
+
+void TClientWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!Handle)
+    return;
+  TEventScope scope(Handle);
+  Dispatch(Handle, WM_MOUSEMOVE, MouseKeys(event), MousePoint(event));
+}
+
+// A plain top-level window closes as Win32 closes it: WM_CLOSE, whose handler decides.
+void TClientWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (Handle && Handle->Widget == this)
+    PostMessage(Handle, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,30 @@
+// TClientWidget: the widget of a window's client area. It shows the window's surface and turns
+// Qt's mouse and resize events into the window's messages. Internal to platform/qt.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/wintypes.h"
+
+class TClientWidget : public QWidget {
+ public:
+  explicit TClientWidget(QWidget* parent);
+
+  HWND Handle = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg);
+};
+
+// The key-state flags and client point of a Qt mouse event, as a mouse message carries them.
+WPARAM MouseKeys(const QMouseEvent* event);
+LPARAM MousePoint(const QMouseEvent* event);

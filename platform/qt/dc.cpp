@@ -1,0 +1,212 @@
+// Device contexts and bitmaps on Qt. A window's context draws on the image behind its client
+// area; the widget then shows that image. Monochrome bitmaps are expanded to pixels here rather
+// than by QPainter, which is several times slower at it.
+#include "platform/dc.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <array>
+#include <cstring>
+
+#include "platform/bitmap.h"
+#include "platform/qt/handles.h"
+#include "platform/testing.h"
+#include "platform/xgdi.h"
+
+using namespace qtplatform;
+
+namespace {
+
+int GdiSuccessesLeft = -1;
+std::vector<TBlitRecord>* BlitLog = nullptr;
+
+void CheckGdiCreation(const char* what) {
+  if (GdiSuccessesLeft < 0)
+    return;
+  if (GdiSuccessesLeft == 0)
+    throw TXGdi(what);
+  --GdiSuccessesLeft;
+}
+
+HDC NewContext(QImage* target, HWND window) {
+  HDC dc = new HDC__;
+  dc->Target = target;
+  dc->Window = window;
+  dc->Font = QApplication::font();
+  return dc;
+}
+
+QImage* ScreenImage() {
+  static QImage screen(1, 1, QImage::Format_RGB32);
+  return &screen;
+}
+
+QRgb Pixel(COLORREF c) {
+  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// Eight pixels for each value of a byte of a monochrome bitmap: 1 bits in colour one, 0 bits in
+// colour zero, the most significant bit first.
+struct TExpansion {
+  bool Ready = false;
+  QRgb Zero = 0, One = 0;
+  std::array<std::array<QRgb, 8>, 256> Pixels;
+
+  void Prepare(QRgb zero, QRgb one) {
+    if (Ready && zero == Zero && one == One)
+      return;
+    Ready = true;
+    Zero = zero;
+    One = one;
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        Pixels[b][i] = (b & (0x80 >> i)) ? one : zero;
+  }
+};
+
+void ExpandRow(QRgb* out, const uchar* bits, int sx, int n, const TExpansion& ex) {
+  auto bit = [bits](int x) { return bits[x >> 3] & (0x80 >> (x & 7)); };
+  for (; n > 0 && (sx & 7); --n, ++sx)
+    *out++ = bit(sx) ? ex.One : ex.Zero;
+  for (const uchar* b = bits + (sx >> 3); n >= 8; n -= 8, sx += 8, out += 8)
+    std::memcpy(out, ex.Pixels[*b++].data(), 8 * sizeof(QRgb));
+  for (; n > 0; --n, ++sx)
+    *out++ = bit(sx) ? ex.One : ex.Zero;
+}
+
+// Copies the part of the monochrome image that lands in area of the target, the image's point
+// (srcX, srcY) landing at (dstX, dstY).
+void ExpandMono(QImage& target, const QRect& area, const QImage& mono, QPoint src, QPoint dst,
+                const TExpansion& ex) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const uchar* bits = mono.constScanLine(src.y() + y - dst.y());
+    auto* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left();
+    ExpandRow(out, bits, src.x() + area.left() - dst.x(), area.width(), ex);
+  }
+}
+
+}  // namespace
+
+TDC::~TDC() {
+  delete Handle;
+}
+
+bool TDC::TextOut(int x, int y, const char* text, int len) {
+  QString s = len < 0 ? Text(text) : Text(std::string(text, len).c_str());
+  QPainter painter(Handle->Target);
+  if (Handle->Clipped)
+    painter.setClipRegion(Handle->Clip);
+  painter.setFont(Handle->Font);
+  painter.setPen(Color(Handle->TextColor));
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(Color(Handle->BkColor));
+  painter.drawText(QPoint(x, y + QFontMetrics(Handle->Font).ascent()), s);
+  return true;
+}
+
+TSize TDC::GetTextExtent(const char* text, int len) const {
+  QFontMetrics metrics(Handle->Font);
+  return TSize(metrics.horizontalAdvance(Text(std::string(text, len).c_str())), metrics.height());
+}
+
+bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int srcX, int srcY,
+                 DWORD rop) {
+  const HBITMAP__* bitmap = src.Handle->Selected;
+  if (BlitLog)
+    BlitLog->push_back({dstX, dstY, width, height, srcX, srcY, bitmap ? bitmap->Bits : nullptr});
+  if (!bitmap || !Handle->Target || rop != SRCCOPY)
+    return false;
+  QRect area = QRect(dstX, dstY, width, height) & Handle->Target->rect() &
+               bitmap->Image.rect().translated(dstX - srcX, dstY - srcY);
+  static TExpansion expansion;
+  expansion.Prepare(Pixel(Handle->TextColor), Pixel(Handle->BkColor));
+  QRegion region = Handle->Clipped ? Handle->Clip & area : QRegion(area);
+  for (const QRect& r : region)
+    ExpandMono(*Handle->Target, r, bitmap->Image, QPoint(srcX, srcY), QPoint(dstX, dstY),
+               expansion);
+  return true;
+}
+
+void TDC::SelectObject(const TBitmap& bitmap) {
+  Handle->Selected = bitmap.GetHandle();
+}
+
+void TDC::RestoreBitmap() {
+  Handle->Selected = nullptr;
+}
+
+COLORREF TDC::GetPixel(int x, int y) const {
+  if (!Handle->Target || !Handle->Target->rect().contains(x, y))
+    return 0xFFFFFFFF;
+  QRgb p = Handle->Target->pixel(x, y);
+  return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+TPaintDC::TPaintDC(HWND window) : Window(window) {
+  bool live = IsLive(window);
+  Handle = NewContext(live ? &window->Surface : ScreenImage(), live ? window : nullptr);
+  QRect bounds = live ? window->Update.boundingRect() : QRect();
+  Ps = PAINTSTRUCT{Handle, live && window->Erase,
+                   RECT{bounds.left(), bounds.top(), bounds.left() + bounds.width(),
+                        bounds.top() + bounds.height()}};
+  if (!live)
+    return;
+  Handle->Clip = window->Update;
+  Handle->Clipped = true;
+  if (window->Erase) {
+    QPainter painter(&window->Surface);
+    painter.setClipRegion(window->Update);
+    painter.fillRect(window->Surface.rect(), WindowBackground());
+  }
+  window->Update = QRegion();
+  window->Erase = false;
+}
+
+TPaintDC::~TPaintDC() {
+  if (IsLive(Window) && Window->Client)
+    Window->Client->update(Handle->Clip);
+}
+
+TWindowDC::TWindowDC(HWND window) : Window(window) {
+  bool live = IsLive(window);
+  Handle = NewContext(live ? &window->Surface : ScreenImage(), live ? window : nullptr);
+}
+
+TWindowDC::~TWindowDC() {
+  if (IsLive(Window) && Window->Client)
+    Window->Client->update();
+}
+
+TMemoryDC::TMemoryDC(const TDC&) {
+  CheckGdiCreation("CreateCompatibleDC");
+  Handle = NewContext(nullptr, nullptr);
+}
+
+TMemoryDC::~TMemoryDC() = default;
+
+TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* bits) {
+  if (planes != 1 || bitCount != 1 || width <= 0 || height <= 0)
+    throw TXGdi("CreateBitmap");
+  CheckGdiCreation("CreateBitmap");
+  Handle = new HBITMAP__;
+  Handle->Image = QImage(width, height, QImage::Format_Mono);
+  Handle->Bits = bits;
+  // Win32 scan lines of monochrome bitmaps are whole 16-bit words.
+  int lineBytes = (width + 15) / 16 * 2;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(Handle->Image.scanLine(y), static_cast<const uchar*>(bits) + y * lineBytes,
+                (width + 7) / 8);
+}
+
+TBitmap::~TBitmap() {
+  delete Handle;
+}
+
+void FailGdiCreationAfter(int successes) {
+  GdiSuccessesLeft = successes;
+}
+
+void RecordBlits(std::vector<TBlitRecord>* log) {
+  BlitLog = log;
+}

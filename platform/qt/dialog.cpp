@@ -1,0 +1,220 @@
+// TDialog on Qt: the dialog is built from its template, in dialog units turned into pixels by
+// the base units of the dialog's font, as Win32 turns them.
+#include "platform/dialog.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/qt/dialogwidget.h"
+#include "platform/qt/handles.h"
+#include "platform/resources.h"
+#include "platform/testing.h"
+
+using namespace qtplatform;
+
+namespace {
+
+std::function<void(const TModalInfo&)> ModalHook;
+
+// Dialog base units: the average width of the font's letters and its height.
+QSize BaseUnits(const QFont& font) {
+  QFontMetrics metrics(font);
+  int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return QSize((letters / 26 + 1) / 2, metrics.height());
+}
+
+QRect ToPixels(QSize base, int x, int y, int cx, int cy) {
+  return QRect(x * base.width() / 4, y * base.height() / 8, cx * base.width() / 4,
+               cy * base.height() / 8);
+}
+
+QWidget* MakeControl(const TControlResource& c, QWidget* dialog, HWND handle) {
+  switch (c.Class) {
+    case TControlClass::Static:
+      return new QLabel(Text(c.Text), dialog);
+    case TControlClass::Edit: {
+      auto* edit = new QLineEdit(dialog);
+      edit->setFrame(c.Style & WS_BORDER);
+      return edit;
+    }
+    case TControlClass::Button: {
+      auto* button = new QPushButton(Text(c.Text), dialog);
+      button->setDefault(c.Style & BS_DEFPUSHBUTTON);
+      int id = c.Id;
+      QObject::connect(button, &QPushButton::clicked,
+                       [handle, id] { Dispatch(handle, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0); });
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+// Lays the controls out in template order, which is also the tab order. A label's mnemonic moves
+// the focus to the next control that takes it.
+void BuildControls(const TDialogResource& res, QDialog& dialog, HWND handle, QSize base) {
+  QLabel* pendingLabel = nullptr;
+  QWidget* previous = nullptr;
+  for (const TControlResource& c : res.Controls) {
+    QWidget* w = MakeControl(c, &dialog, handle);
+    w->setGeometry(ToPixels(base, c.X, c.Y, c.Cx, c.Cy));
+    if (c.Id != -1)
+      handle->Items[c.Id] = w;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      pendingLabel = label;
+      continue;
+    }
+    w->setFocusPolicy((c.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    if (pendingLabel)
+      pendingLabel->setBuddy(w);
+    pendingLabel = nullptr;
+    if (previous)
+      QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+QWidget* FirstTabStop(const TDialogResource& res, HWND handle) {
+  for (const TControlResource& c : res.Controls)
+    if ((c.Style & WS_TABSTOP) && handle->Items.count(c.Id))
+      return handle->Items[c.Id];
+  return nullptr;
+}
+
+QWidget* Item(HWND dialog, int id) {
+  if (!IsLive(dialog))
+    return nullptr;
+  auto it = dialog->Items.find(id);
+  return it == dialog->Items.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+void TDialogWidget::reject() {
+  if (Handle)
+    Dispatch(Handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+}
+
+void TDialogWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (Handle)
+    Dispatch(Handle, WM_CLOSE);
+}
+
+namespace qtplatform {
+
+int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const char* text,
+             const char* caption, UINT type) {
+  if (ModalHook) {
+    TModalInfo info{window, owner, isMessageBox, text ? text : "", caption ? caption : "", type};
+    auto hook = ModalHook;
+    QTimer::singleShot(0, &dialog, [hook, info] { hook(info); });
+  }
+  return dialog.exec();
+}
+
+}  // namespace qtplatform
+
+void SetModalHook(std::function<void(const TModalInfo&)> hook) {
+  ModalHook = std::move(hook);
+}
+
+int TDialog::Execute() {
+  const TDialogResource* res = FindDialogResource(ResId);
+  if (!res)
+    return -1;
+  HWND owner = GetParent() ? GetParent()->HWindow : nullptr;
+  QWidget* ownerWidget = IsLive(owner) ? owner->Client.data() : nullptr;
+  TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr);
+  HWindow = NewHandle(this, owner, &dialog, &dialog);
+  dialog.Handle = HWindow;
+  dialog.setWindowTitle(Text(res->Caption));
+  QSize base = BaseUnits(dialog.font());
+  BuildControls(*res, dialog, HWindow, base);
+  QRect frame = ToPixels(base, res->X, res->Y, res->Cx, res->Cy);
+  dialog.setFixedSize(frame.size());
+  if (ownerWidget)
+    dialog.move(ownerWidget->mapToGlobal(frame.topLeft()));
+  if (QWidget* first = FirstTabStop(*res, HWindow))
+    first->setFocus();
+  SetupWindow();
+  int result = RunModal(dialog, HWindow, owner, false, nullptr, res->Caption, 0);
+  dialog.Handle = nullptr;
+  HWindow->Widget = nullptr;
+  DestroyWindow(HWindow);
+  return result;
+}
+
+BOOL EndDialog(HWND dialog, int result) {
+  auto* widget = IsLive(dialog) ? qobject_cast<QDialog*>(dialog->Widget.data()) : nullptr;
+  if (!widget)
+    return FALSE;
+  widget->done(result);
+  return TRUE;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+  auto* edit = qobject_cast<QLineEdit*>(Item(dialog, id));
+  if (!edit)
+    return FALSE;
+  edit->setText(Text(text));
+  return TRUE;
+}
+
+UINT GetDlgItemText(HWND dialog, int id, char* text, int size) {
+  auto* edit = qobject_cast<QLineEdit*>(Item(dialog, id));
+  if (!edit || size <= 0)
+    return 0;
+  std::string bytes = EncodeText(edit->text());
+  int n = std::min<int>(int(bytes.size()), size - 1);
+  std::memcpy(text, bytes.data(), n);
+  text[n] = '\0';
+  return UINT(n);
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  char text[16];
+  if (isSigned)
+    std::snprintf(text, sizeof text, "%d", int(value));
+  else
+    std::snprintf(text, sizeof text, "%u", value);
+  return SetDlgItemText(dialog, id, text);
+}
+
+namespace {
+
+// Leading blanks, a sign, then digits up to the first other character. Out of range reads as
+// the nearest end of the range.
+UINT ReadInteger(const char* text, bool isSigned, bool* translated) {
+  while (*text == ' ' || *text == '\t')
+    ++text;
+  bool negative = isSigned && *text == '-';
+  if (*text == '-' || *text == '+')
+    ++text;
+  *translated = *text >= '0' && *text <= '9';
+  std::int64_t limit = isSigned ? (negative ? -std::int64_t(INT32_MIN) : INT32_MAX) : UINT32_MAX;
+  std::int64_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    value = std::min(value * 10 + (*text - '0'), limit);
+  return UINT(negative ? -value : value);
+}
+
+}  // namespace
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+  char text[64];
+  GetDlgItemText(dialog, id, text, sizeof text);
+  bool ok = false;
+  UINT value = ReadInteger(text, isSigned, &ok);
+  if (translated)
+    *translated = ok;
+  return ok ? value : 0;
+}

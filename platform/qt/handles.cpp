@@ -1,0 +1,91 @@
+#include "platform/qt/handles.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+
+#include "platform/qt/clientwidget.h"
+#include "platform/qt/qtwindow.h"
+#include "platform/window.h"
+#include "platform/xgdi.h"
+
+namespace qtplatform {
+
+unsigned long DispatchedCount = 0;
+
+namespace {
+std::vector<HWND> Live;
+}
+
+LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!IsLive(window) || !window->Window)
+    return 0;
+  ++DispatchedCount;
+  try {
+    return window->Window->HandleMessage(msg, wParam, lParam);
+  } catch (const TXGdi&) {
+    return 0;
+  }
+}
+
+HWND NewHandle(TWindow* window, HWND parent, QWidget* widget, QWidget* client) {
+  HWND h = new HWND__;
+  h->Window = window;
+  h->Parent = parent;
+  h->Widget = widget;
+  h->Client = client;
+  Live.push_back(h);
+  if (auto* c = dynamic_cast<TClientWidget*>(client))
+    c->Handle = h;
+  return h;
+}
+
+bool IsLive(HWND window) {
+  return window && std::find(Live.begin(), Live.end(), window) != Live.end();
+}
+
+const std::vector<HWND>& LiveWindows() {
+  return Live;
+}
+
+void ForgetHandle(HWND window) {
+  Live.erase(std::find(Live.begin(), Live.end(), window));
+}
+
+void ResizeSurface(HWND window) {
+  QSize size = window->Client ? window->Client->size() : QSize();
+  if (size == window->Surface.size())
+    return;
+  QImage old = window->Surface;
+  window->Surface = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  window->Surface.fill(WindowBackground());
+  QPainter(&window->Surface).drawImage(0, 0, old);
+  QRegion exposed = QRegion(QRect(QPoint(0, 0), size)) - QRegion(old.rect());
+  if (!exposed.isEmpty()) {
+    window->Update += exposed;
+    window->Erase = true;
+  }
+  window->Update &= QRect(QPoint(0, 0), size);
+}
+
+void PaintPendingWindows() {
+  std::vector<HWND> windows = Live;
+  for (HWND h : windows)
+    if (IsLive(h) && !h->Update.isEmpty())
+      Dispatch(h, WM_PAINT);
+}
+
+QColor Color(COLORREF c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QColor WindowBackground() {
+  return QApplication::palette().color(QPalette::Base);
+}
+
+}  // namespace qtplatform
+
+QWidget* WidgetOf(HWND window) {
+  return qtplatform::IsLive(window) ? window->Client.data() : nullptr;
+}

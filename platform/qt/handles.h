@@ -1,0 +1,81 @@
+// What the platform's handles stand for on Qt. Internal to platform/qt.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+class TWindow;
+
+// A window's screen object: the widget whose client area it is, the image behind that area
+// (what the window has painted so far), and its update area.
+struct HWND__ {
+  TWindow* Window = nullptr;  // null for boxes the layer makes on its own (message boxes)
+  HWND Parent = nullptr;
+  QPointer<QWidget> Widget;  // the whole window (a frame, a dialog, a plain window)
+  QPointer<QWidget> Client;  // the widget whose area is the client area
+  QImage Surface;
+  QRegion Update;
+  bool Erase = false;
+  bool Destroying = false;
+  bool IsChild = false;           // a child window tells its parent of its destruction
+  int EventDepth = 0;             // > 0 while the widget is delivering one of its own events
+  std::map<int, QWidget*> Items;  // a dialog's controls by id
+};
+
+struct HBITMAP__ {
+  QImage Image;  // monochrome, most significant bit leftmost
+  const void* Bits = nullptr;
+};
+
+struct HDC__ {
+  QImage* Target = nullptr;  // the surface drawn on; null for a memory context
+  HWND Window = nullptr;     // whose surface it is, if any
+  QRegion Clip;              // drawing is limited to it when Clipped
+  bool Clipped = false;
+  QFont Font;
+  COLORREF TextColor = 0x000000;
+  COLORREF BkColor = 0xFFFFFF;
+  const HBITMAP__* Selected = nullptr;
+};
+
+namespace qtplatform {
+
+// Hands a message to its window's handlers. A failed GDI creation (TXGdi) ends only that
+// message's handling, so the program goes on.
+LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+HWND NewHandle(TWindow* window, HWND parent, QWidget* widget, QWidget* client);
+void ForgetHandle(HWND window);
+bool IsLive(HWND window);
+// Every live window, oldest first.
+const std::vector<HWND>& LiveWindows();
+// Sizes the surface to the client widget, keeping what it shows; new parts become invalid.
+void ResizeSurface(HWND window);
+// Paints every window whose update area is not empty.
+void PaintPendingWindows();
+// Whether a posted message is waiting.
+bool MessagesWaiting();
+void DiscardMessagesFor(HWND window);
+// Whether PostQuitMessage was called since the last ClearQuit, and with which status.
+bool QuitPosted(int* exitCode);
+void ClearQuit();
+
+// Code page 932 texts of the program to Qt's strings and back.
+QString Text(const char* text);
+std::string EncodeText(const QString& text);
+QColor Color(COLORREF c);
+// The system window colour: the background of a window's client area.
+QColor WindowBackground();
+
+// Counts handled messages, so the loop can tell a pass that handled one.
+extern unsigned long DispatchedCount;
+
+}  // namespace qtplatform

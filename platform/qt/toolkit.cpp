@@ -1,0 +1,37 @@
+#include "platform/qt/toolkit.h"
+
+#include <QApplication>
+
+#include "platform/qt/handles.h"
+
+namespace qtplatform {
+
+namespace {
+int Argc = 1;
+char ProgramName[] = "cellarion";
+char* Argv[] = {ProgramName, nullptr};
+QApplication* Made = nullptr;
+}  // namespace
+
+bool StartQt() {
+  if (QCoreApplication::instance())
+    return false;
+  // One cell is one device pixel, whatever the screen's density.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  Made = new QApplication(Argc, Argv);
+  return true;
+}
+
+void StopQt() {
+  DeleteDestroyedWidgets();
+  delete Made;
+  Made = nullptr;
+}
+
+void DeleteDestroyedWidgets() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace qtplatform
