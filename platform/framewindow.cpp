@@ -6,7 +6,8 @@ EV_MESSAGE(WM_PARENTNOTIFY, EvParentNotify), END_RESPONSE_TABLE;
 
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool)
     : TWindow(parent, title), ClientWnd(clientWnd) {
-  Attr.Style |= WS_CLIPCHILDREN;
+  Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
   if (ClientWnd)
     ClientWnd->SetParent(this);
 }

@@ -13,11 +13,8 @@ const TResponseTableEntry TWindow::ResponseTable[] = {
     {0, 0, 0, nullptr},
 };
 
-TWindow::TWindow(TWindow* parent, const char* title) : Parent(parent), Title(title) {
-  Attr = parent ? TWindowAttr{WS_CHILD | WS_VISIBLE, 0, 0, 0, 0}
-                : TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT};
-}
+TWindow::TWindow(TWindow* parent, const char* title)
+    : Attr{WS_CHILD | WS_VISIBLE, 0, 0, 0, 0}, Parent(parent), Title(title) {}
 
 TWindow::~TWindow() {
   Destroy();

@@ -20,8 +20,7 @@ struct TWindowAttr {
 
 class TWindow {
  public:
-  // A child window (visible, at 0, 0 with size 0, 0) when parent is given; otherwise the
-  // attributes are the caller's to set before Create.
+  // A child window, visible, at 0, 0 with size 0, 0: set Attr before Create for another.
   explicit TWindow(TWindow* parent = nullptr, const char* title = nullptr);
   // Destroys the screen object if it still exists.
   virtual ~TWindow();
