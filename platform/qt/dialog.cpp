@@ -118,7 +118,10 @@ int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const 
     auto hook = ModalHook;
     QTimer::singleShot(0, &dialog, [hook, info] { hook(info); });
   }
-  return dialog.exec();
+  int result = dialog.exec();
+  // As on Win32, the owner is active again once its modal box has gone.
+  if (QWidget* owner = dialog.parentWidget()) owner->window()->activateWindow();
+  return result;
 }
 
 }  // namespace qtplatform
