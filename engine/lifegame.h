@@ -1,0 +1,151 @@
+// The Life field: bit planes with guard words, cell editing with per-row change tracking, and
+// the bit-parallel, incremental computation of one generation.
+//
+// Planes
+// ------
+// A field of Width x Height cells is held in four planes of the same shape. A plane is Height
+// rows of Stride = Width / 8 + 8 bytes, top row first, with no gap between rows. Each row is
+// WordsPerRow = Stride / 4 words of 32 bits, and word j is bytes 4j .. 4j + 3 of the row:
+//
+//   byte   0   1   2   3 | 4   5   6   7 | 8 ...            ... | Stride-4 .. Stride-1
+//        [ left guard    | word 1: cells 0..31 | ...           | right guard       ]
+//          cells -32..-1                                         cells Width..Width+31
+//
+// One bit is one cell, 1 = live. The most significant bit of a byte is the leftmost of its eight
+// cells, so cell (x, y) is bit 0x80 >> (x % 8) of byte y * Stride + (x + 32) / 8, in word
+// x / 32 + 1. A row is therefore exactly one scan line of a monochrome bitmap Width + 64 pixels
+// wide, and painting hands the plane to the screen as it is.
+//
+// The guard words are always zero in Cells and ShadowCells. They are why the step needs no edge
+// tests: the one-column shifts read one byte past either end of the field, and there they find
+// dead cells, so the first and last field words see dead neighbours beyond the edges. The step
+// never evaluates a guard word, so everything left and right of the field stays dead.
+//
+// The four planes:
+//   Cells        the current generation, the one painted.
+//   ShadowCells  a copy of Cells; during a step it is the previous generation, the only plane the
+//                adder reads cells from.
+//   EastCells    ShadowCells shifted one column left: the bit of cell x holds cell x + 1.
+//   WestCells    ShadowCells shifted one column right: the bit of cell x holds cell x - 1.
+// With the two shifted planes all eight neighbours of a cell lie at the cell's own bit position
+// in nine words (three rows of three planes), so 32 cells are evaluated with word operations.
+//
+// Cells is allocated with one spare zero row after its Height rows. Painting passes a run of
+// plane rows to the platform as whole bitmap scan lines, and the last scan line it hands over
+// may run up to (L + 32) / 8 bytes into the row after the last one, for a last painted column L.
+// The spare row keeps that read inside the buffer. It is never written and is not part of the
+// plane: the other three planes are exactly Height * Stride bytes.
+//
+// Between public operations these hold:
+//   1. ShadowCells equals Cells byte for byte.
+//   2. Both guard words of every row of Cells and ShadowCells are zero.
+//   3. Bytes 0 and Stride - 1 of every row of EastCells and WestCells are zero.
+//   4. Every other byte b of row y of EastCells and WestCells equals ShadowCells shifted, except
+//      that it may lag where 4 * First - 1 <= b <= 4 * Last + 4 for row y's Changed range. The
+//      next step refreshes exactly those bytes before it evaluates anything.
+//   5. Every word changed in Cells since the last step began lies in its row's Changed range,
+//      and every empty Changed range is the one Reset writes.
+//   6. Rows 0 and Height - 1 of Candidates are empty.
+//
+// Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
+// a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.
+
+#ifndef CELLARION_ENGINE_LIFEGAME_H
+#define CELLARION_ENGINE_LIFEGAME_H
+
+#include <cstddef>
+#include <cstdint>
+
+// A range First..Last of word indices in one row, empty when Last < First. The empty range that
+// TRangeSet::Reset writes is First = Limit - 1, Last = -1, so that taking the minimum of First
+// and the maximum of Last with a field word w gives the range w..w.
+struct TRowRange {
+  std::int32_t First;
+  std::int32_t Last;
+};
+
+// One TRowRange per field row. Limit is the number of words in a plane row (WordsPerRow) and
+// Count the number of rows (Height). A new set has Limit = Count = 0 and no array.
+class TRangeSet {
+ public:
+  std::int32_t Limit = 0;
+  std::int32_t Count = 0;
+  TRowRange* Ranges = nullptr;
+
+  TRangeSet() = default;
+  TRangeSet(const TRangeSet&) = delete;
+  TRangeSet& operator=(const TRangeSet&) = delete;
+  ~TRangeSet();
+
+  // Replaces the array by one of count empty rows of limit words. If no memory can be had, the
+  // allocator's exception leaves the set new: no array, Limit = Count = 0.
+  void Resize(std::int32_t limit, std::int32_t count);
+  // Releases the array and makes the set new again.
+  void Release();
+  // Makes every row empty (First = Limit - 1, Last = -1). Does nothing when Count <= 0.
+  void Reset();
+  // For rows 1 to Count - 2: the union of the source's ranges in the row and the rows above and
+  // below, widened by one word on each side and clamped to the field words 1..Limit - 2. Rows 0
+  // and Count - 1 are not touched. Does nothing when Count - 1 <= 1.
+  void Spread(const TRangeSet& source);
+};
+
+// Where the field's memory comes from. All of it, the four planes and both range arrays, is
+// obtained by Allocate and given back by Release, so a test can fail any one allocation or
+// place a plane at an address of its choosing.
+//   Allocate(bytes)  returns a block of at least `bytes` bytes, aligned to 4 bytes, with any
+//                    contents (the field zero-fills its planes itself); throws std::bad_alloc
+//                    (or another exception) when it cannot.
+//   Release(block)   takes back a block that Allocate returned; never called with null.
+// The default pair uses operator new[] and delete[]. Swap it only while no field holds memory.
+struct TFieldAllocator {
+  void* (*Allocate)(std::size_t bytes);
+  void (*Release)(void* block);
+};
+
+class TLifeGame {
+ public:
+  static TFieldAllocator Allocator;
+
+  std::int32_t Generation = 0;
+  std::uint8_t* Cells = nullptr;
+  std::uint8_t* EastCells = nullptr;
+  std::uint8_t* WestCells = nullptr;
+  std::uint8_t* ShadowCells = nullptr;
+  TRangeSet Candidates;  // the words the current step evaluates
+  TRangeSet Changed;     // the words changed since the last step began, by edits and by it
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int32_t Stride = 0;
+  std::int32_t WordsPerRow = 0;
+
+  TLifeGame() = default;
+  TLifeGame(const TLifeGame&) = delete;
+  TLifeGame& operator=(const TLifeGame&) = delete;
+  ~TLifeGame();
+
+  // Gives the field width (rounded up to a multiple of 32) x height dead cells; Generation is
+  // kept. The old planes are released before any memory is obtained. If memory runs out, the
+  // allocator's exception leaves the field with no planes, no range arrays and zero geometry.
+  void Resize(std::int32_t width, std::int32_t height);
+
+  // Cell operations; the caller keeps 0 <= x < Width and 0 <= y < Height. An edit flips the
+  // cell in Cells and ShadowCells and widens row y of Changed by the cell's word.
+  std::int32_t GetCell(std::int32_t x, std::int32_t y) const;
+  void SetCell(std::int32_t x, std::int32_t y);
+  void ClearCell(std::int32_t x, std::int32_t y);
+  void ToggleCell(std::int32_t x, std::int32_t y);
+
+  // Computes one generation, evaluating only the words in or next to a changed word, and leaves
+  // in Changed the words it changed. Generation grows by one on every call.
+  void NextGeneration();
+
+ private:
+  void ReleasePlanes();
+  void RefreshShiftedPlanes();
+  void Evaluate();
+  void EvaluateRow(std::int32_t row, TRowRange words);
+  void CatchUpShadow();
+};
+
+#endif  // CELLARION_ENGINE_LIFEGAME_H
