@@ -1,0 +1,27 @@
+// TFieldSizeDialog: asks for a new field width and height, rounds them up to the field's
+// granularity and refuses values the field cannot take.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dialog.h"
+
+constexpr int IDC_FIELDWIDTH = 111;
+constexpr int IDC_FIELDHEIGHT = 112;
+// The Help button of the template; nothing is bound to it.
+constexpr int IDC_FIELDHELP = 998;
+
+class TFieldSizeDialog : public TDialog {
+ public:
+  TFieldSizeDialog(TWindow* parent, std::int32_t width, std::int32_t height);
+  ~TFieldSizeDialog() override;
+
+  // Shows FieldWidth and FieldHeight in the two edit fields.
+  void SetupWindow() override;
+  // Reads and rounds both entries into FieldWidth and FieldHeight, then refuses a value that is
+  // too small or too large with a message box and keeps the dialog open.
+  bool CanClose() override;
+
+  std::int32_t FieldWidth;
+  std::int32_t FieldHeight;
+};
