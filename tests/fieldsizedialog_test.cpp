@@ -129,7 +129,7 @@ class FieldSizeTest : public ::testing::Test {
     return user;
   }
 
-  // Runs the dialog on its own, over the field window, starting from 480 x 320.
+  // Runs a dialog on its own, with the user making the given presses; notes the boxes it showed.
   int RunDialog(TFieldSizeDialog& dialog, std::vector<TPress> presses) {
     TScriptedUser user(std::move(presses));
     const int result = dialog.Execute();
