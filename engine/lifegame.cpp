@@ -30,19 +30,22 @@ void StoreWord(std::uint8_t* p, std::uint32_t word) {
 
 // Eight bytes as one number with the first byte most significant, so that the cells lie in
 // column order from bit 63 down and a shift by one bit moves every cell by one column. The
-// compiler turns both loops into one load or store and a byte swap.
+// compiler turns each into one load or store and a byte swap.
 std::uint64_t LoadColumns(const std::uint8_t* p) {
-  std::uint64_t columns = 0;
-  for (int i = 0; i < 8; ++i) {
-    columns = columns << 8 | p[i];
-  }
-  return columns;
+  return std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
+         std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
+         std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
 }
 
 void StoreColumns(std::uint8_t* p, std::uint64_t columns) {
-  for (int i = 0; i < 8; ++i) {
-    p[i] = static_cast<std::uint8_t>(columns >> (56 - 8 * i));
-  }
+  p[0] = static_cast<std::uint8_t>(columns >> 56);
+  p[1] = static_cast<std::uint8_t>(columns >> 48);
+  p[2] = static_cast<std::uint8_t>(columns >> 40);
+  p[3] = static_cast<std::uint8_t>(columns >> 32);
+  p[4] = static_cast<std::uint8_t>(columns >> 24);
+  p[5] = static_cast<std::uint8_t>(columns >> 16);
+  p[6] = static_cast<std::uint8_t>(columns >> 8);
+  p[7] = static_cast<std::uint8_t>(columns);
 }
 
 // Writes bytes begin..end - 1 of one row of the shifted planes from row `cells` of ShadowCells:
@@ -64,24 +67,30 @@ void ShiftRow(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west,
   }
 }
 
+// Adds one neighbour word to the counts: a half adder into ones whose carry ripples into twos.
+// A carry out of twos sets fours, which then stays set: four or more neighbours always kill.
+void AddNeighbour(std::uint32_t v, std::uint32_t& ones, std::uint32_t& twos, std::uint32_t& fours) {
+  const std::uint32_t carry = ones & v;
+  ones ^= v;
+  fours |= twos & carry;
+  twos ^= carry;
+}
+
 // The next state of 32 cells from the nine words around them. The adder is bit-sliced: in every
-// bit position, ones, twos and fours count that cell's live neighbours. The first three
-// neighbours go through a full adder; each further one is a half adder into ones whose carry
-// ripples into twos, and a carry out of twos sets fours, which stays set: four or more
-// neighbours always kill. twos is exact while the count is at most 3, which is all the rule
-// needs: live next where the count is 3, or 2 and the cell is live.
+// bit position, ones, twos and fours count that cell's live neighbours. The first three go
+// through a full adder, the other five through AddNeighbour. twos is exact while the count is
+// at most 3, which is all the rule needs: live where the count is 3, or 2 and the cell is live.
 std::uint32_t NextWord(std::uint32_t n, std::uint32_t s, std::uint32_t c, std::uint32_t ne,
                        std::uint32_t e, std::uint32_t se, std::uint32_t nw, std::uint32_t w,
                        std::uint32_t sw) {
   std::uint32_t ones = n ^ s ^ se;
   std::uint32_t twos = (n & s) | ((n ^ s) & se);
   std::uint32_t fours = 0;
-  for (const std::uint32_t v : {e, ne, sw, w, nw}) {
-    const std::uint32_t carry = ones & v;
-    ones ^= v;
-    fours |= twos & carry;
-    twos ^= carry;
-  }
+  AddNeighbour(e, ones, twos, fours);
+  AddNeighbour(ne, ones, twos, fours);
+  AddNeighbour(sw, ones, twos, fours);
+  AddNeighbour(w, ones, twos, fours);
+  AddNeighbour(nw, ones, twos, fours);
   return (ones | c) & twos & ~fours;
 }
 
@@ -231,27 +240,35 @@ void TLifeGame::Evaluate() {
 }
 
 // Reads only ShadowCells and the shifted planes and writes only Cells, so the words of a step can
-// be evaluated in any order. A word is written only when it changes.
+// be evaluated in any order. Every candidate word is stored, changed or not: an unchanged word
+// rewrites the value Cells already holds (it equals ShadowCells until the step stores it), and
+// the store costs less than a branch on change that a busy field cannot predict. Only changed
+// words are noted.
 void TLifeGame::EvaluateRow(std::int32_t i, TRowRange words) {
   const std::size_t row = static_cast<std::size_t>(i) * Stride;
+  const std::size_t up = row - Stride;
+  const std::size_t down = row + Stride;
+  const std::uint8_t* const n = ShadowCells + up;
   const std::uint8_t* const c = ShadowCells + row;
+  const std::uint8_t* const s = ShadowCells + down;
+  const std::uint8_t* const ne = EastCells + up;
   const std::uint8_t* const e = EastCells + row;
+  const std::uint8_t* const se = EastCells + down;
+  const std::uint8_t* const nw = WestCells + up;
   const std::uint8_t* const w = WestCells + row;
+  const std::uint8_t* const sw = WestCells + down;
   std::uint8_t* const next = Cells + row;
   std::int32_t noted[kNotedWords];
   int count = 0;
   for (std::int32_t j = words.First; j <= words.Last; ++j) {
-    const std::ptrdiff_t at = 4 * j;
-    const std::ptrdiff_t up = at - Stride;
-    const std::ptrdiff_t down = at + Stride;
+    const std::size_t at = 4 * static_cast<std::size_t>(j);
     const std::uint32_t old = LoadWord(c + at);
     const std::uint32_t word =
-        NextWord(LoadWord(c + up), LoadWord(c + down), old, LoadWord(e + up), LoadWord(e + at),
-                 LoadWord(e + down), LoadWord(w + up), LoadWord(w + at), LoadWord(w + down));
-    if (word != old) {
-      StoreWord(next + at, word);
-      noted[count++] = j;
-    }
+        NextWord(LoadWord(n + at), LoadWord(s + at), old, LoadWord(ne + at), LoadWord(e + at),
+                 LoadWord(se + at), LoadWord(nw + at), LoadWord(w + at), LoadWord(sw + at));
+    StoreWord(next + at, word);
+    noted[count] = j;
+    count += word != old;
   }
   if (count > 0) {
     Changed.Ranges[i] = {noted[0], noted[count - 1]};

@@ -1,0 +1,239 @@
+// Speed of the Life engine: generations and cell updates per second on a busy soup, on a field
+// of still lifes and on a sparse field, and the cost of one edit.
+//
+// The 4096 x 4096 soup is a fixed-seed random one, or the RLE file named by CELLARION_SOUP_RLE,
+// so that the engine can run the very soup that a Golly comparison runs.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/lifegame.h"
+
+namespace {
+
+using Cells = std::vector<std::pair<int, int>>;
+
+// Every cell live with probability 1/2, from a fixed seed.
+Cells RandomSoup(int width, int height) {
+  std::mt19937_64 random(1);
+  Cells live;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; x += 64) {
+      const std::uint64_t bits = random();
+      for (int k = 0; k < 64 && x + k < width; ++k) {
+        if ((bits >> k) & 1) {
+          live.emplace_back(x + k, y);
+        }
+      }
+    }
+  }
+  return live;
+}
+
+// The live cells of an RLE pattern: '#' lines and the "x = ..." header are skipped, then
+// <count>b is dead, <count>o (or any other letter) live, <count>$ ends rows, '!' ends.
+Cells ReadRle(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  Cells live;
+  int x = 0;
+  int y = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == 'x') {
+      continue;
+    }
+    int count = 0;
+    for (const char c : line) {
+      if (c >= '0' && c <= '9') {
+        count = 10 * count + (c - '0');
+        continue;
+      }
+      const int n = count == 0 ? 1 : count;
+      count = 0;
+      if (c == '!') {
+        return live;
+      } else if (c == '$') {
+        y += n;
+        x = 0;
+      } else if (c == 'b') {
+        x += n;
+      } else if (c >= 'A') {
+        for (int k = 0; k < n; ++k) {
+          live.emplace_back(x++, y);
+        }
+      }
+    }
+  }
+  return live;
+}
+
+// 2 x 2 blocks every 4 cells in both directions, clear of the top and bottom rows.
+Cells Blocks(int width, int height) {
+  Cells live;
+  for (int y = 1; y + 2 < height; y += 4) {
+    for (int x = 1; x + 1 < width; x += 4) {
+      live.insert(live.end(), {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}});
+    }
+  }
+  return live;
+}
+
+// Eight gliders around the centre, two flying in each diagonal direction.
+Cells Gliders(int width, int height) {
+  const Cells shapes[4] = {{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
+                           {{1, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}},
+                           {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}},
+                           {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 2}}};
+  Cells live;
+  for (int k = 0; k < 8; ++k) {
+    const int x0 = width / 2 + (k - 4) * 97;
+    const int y0 = height / 2 + ((k * 37) % 8 - 4) * 53;
+    for (const auto& [x, y] : shapes[k % 4]) {
+      live.emplace_back(x0 + x, y0 + y);
+    }
+  }
+  return live;
+}
+
+// The whole state of a field, to return to the same position without recomputing it.
+class Snapshot {
+ public:
+  explicit Snapshot(const TLifeGame& game)
+      : planes_{Copy(game.Cells, game), Copy(game.EastCells, game), Copy(game.WestCells, game),
+                Copy(game.ShadowCells, game)},
+        changed_(game.Changed.Ranges, game.Changed.Ranges + game.Height) {}
+
+  void Restore(TLifeGame& game) const {
+    std::uint8_t* const planes[4] = {game.Cells, game.EastCells, game.WestCells, game.ShadowCells};
+    for (int p = 0; p < 4; ++p) {
+      std::memcpy(planes[p], planes_[p].data(), planes_[p].size());
+    }
+    std::memcpy(game.Changed.Ranges, changed_.data(), changed_.size() * sizeof(TRowRange));
+  }
+
+ private:
+  static std::vector<std::uint8_t> Copy(const std::uint8_t* plane, const TLifeGame& game) {
+    return {plane, plane + game.Height * game.Stride};
+  }
+
+  std::vector<std::uint8_t> planes_[4];
+  std::vector<TRowRange> changed_;
+};
+
+void Place(TLifeGame& game, const Cells& cells) {
+  for (const auto& [x, y] : cells) {
+    if (0 <= x && x < game.Width && 0 <= y && y < game.Height) {
+      game.SetCell(x, y);
+    }
+  }
+}
+
+void ReportRates(benchmark::State& state, const TLifeGame& game) {
+  const double generations = static_cast<double>(state.iterations());
+  state.counters["gens/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
+  state.counters["cells/s"] =
+      benchmark::Counter(generations * game.Width * game.Height, benchmark::Counter::kIsRate,
+                         benchmark::Counter::kIs1000);
+}
+
+// Steps the field from `start` after `warmup` untimed generations, and goes back to that
+// position after every `window` timed generations, so that the timing sees the pattern in the
+// same stage of its life however many iterations the library asks for.
+void RunWindow(benchmark::State& state, TLifeGame& game, int warmup, int window) {
+  for (int g = 0; g < warmup; ++g) {
+    game.NextGeneration();
+  }
+  const Snapshot start(game);
+  int stepped = 0;
+  for (auto _ : state) {
+    game.NextGeneration();
+    if (++stepped == window) {
+      state.PauseTiming();
+      start.Restore(game);
+      stepped = 0;
+      state.ResumeTiming();
+    }
+  }
+  ReportRates(state, game);
+}
+
+// A 50 % soup, timed over generations 100 to 300 while it is still busy everywhere.
+void BM_Soup(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  TLifeGame game;
+  game.Resize(width, height);
+  const char* rle = std::getenv("CELLARION_SOUP_RLE");
+  if (rle != nullptr && width == 4096 && height == 4096) {
+    Place(game, ReadRle(rle));
+    state.SetLabel(rle);
+  } else {
+    Place(game, RandomSoup(width, height));
+  }
+  RunWindow(state, game, 100, 200);
+}
+BENCHMARK(BM_Soup)->Args({480, 320})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);
+
+// Nothing changes: the cost of a step is the passes over the range tables.
+void BM_StillLifes(benchmark::State& state) {
+  TLifeGame game;
+  game.Resize(4096, 4096);
+  Place(game, Blocks(4096, 4096));
+  RunWindow(state, game, 2, 1 << 30);
+}
+BENCHMARK(BM_StillLifes)->Unit(benchmark::kMicrosecond);
+
+// A few gliders on a large empty field.
+void BM_Gliders(benchmark::State& state) {
+  TLifeGame game;
+  game.Resize(4096, 4096);
+  Place(game, Gliders(4096, 4096));
+  RunWindow(state, game, 0, 1000);
+}
+BENCHMARK(BM_Gliders)->Unit(benchmark::kMicrosecond);
+
+// One SetCell on a random cell of the default field; every other pass over the cells clears
+// them again, so that each call flips a cell.
+void BM_SetCell(benchmark::State& state) {
+  TLifeGame game;
+  game.Resize(480, 320);
+  std::mt19937 random(1);
+  std::vector<std::pair<int, int>> points(4096);
+  for (auto& [x, y] : points) {
+    x = static_cast<int>(random() % 480);
+    y = static_cast<int>(random() % 320);
+  }
+  std::size_t i = 0;
+  bool set = true;
+  for (auto _ : state) {
+    const auto [x, y] = points[i];
+    if (set) {
+      game.SetCell(x, y);
+    } else {
+      game.ClearCell(x, y);
+    }
+    if (++i == points.size()) {
+      i = 0;
+      set = !set;
+    }
+  }
+  state.counters["edits/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SetCell);
+
+}  // namespace
+
+BENCHMARK_MAIN();
