@@ -36,9 +36,9 @@ void TLifeWindow::Paint(TDC& dc, bool, TRect& rect) {
   }
 }
 
-// Draws the rows wholly before the next block boundary as one strip, the row that holds the
-// boundary as one or two single-row strips, and the rows after it by recursion, so each further
-// boundary adds one level.
+// Draws the rows wholly before the next block boundary as one strip (none when the boundary lies
+// in the first row), the row that holds the boundary as one or two single-row strips, and the
+// rows after it by recursion, so each further boundary adds one level.
 void TLifeWindow::PaintField(TDC& dc, const TRect& strip) {
   if (strip.IsEmpty()) {
     return;
@@ -52,9 +52,7 @@ void TLifeWindow::PaintField(TDC& dc, const TRect& strip) {
   }
   const std::uintptr_t boundary = BlockOf(first) + kBlockSize;
   const int s = t + static_cast<int>((boundary - AddressOf(first)) / Game.Stride);
-  if (s > t) {
-    BlitStrip(dc, TRect(l, t, r, s));
-  }
+  BlitStrip(dc, TRect(l, t, r, s));
   const std::uint8_t* const row = Game.Cells + s * Game.Stride;
   const std::uint8_t* const left = row + (l + 32) / 8;
   if (BlockOf(left) == BlockOf(row + (r + 39) / 8)) {
