@@ -7,9 +7,9 @@
 // rows of Stride = Width / 8 + 8 bytes, top row first, with no gap between rows. Each row is
 // WordsPerRow = Stride / 4 words of 32 bits, and word j is bytes 4j .. 4j + 3 of the row:
 //
-//   byte   0   1   2   3 | 4   5   6   7 | 8 ...            ... | Stride-4 .. Stride-1
-//        [ left guard    | word 1: cells 0..31 | ...           | right guard       ]
-//          cells -32..-1                                         cells Width..Width+31
+//   bytes  0 .. 3          4 .. 7         8 .. 11              Stride - 4 .. Stride - 1
+//         [left guard    ][word 1       ][word 2       ] ...  [right guard             ]
+//          cells -32..-1   cells 0..31    cells 32..63         cells Width..Width + 31
 //
 // One bit is one cell, 1 = live. The most significant bit of a byte is the leftmost of its eight
 // cells, so cell (x, y) is bit 0x80 >> (x % 8) of byte y * Stride + (x + 32) / 8, in word
@@ -46,6 +46,14 @@
 //   5. Every word changed in Cells since the last step began lies in its row's Changed range,
 //      and every empty Changed range is the one Reset writes.
 //   6. Rows 0 and Height - 1 of Candidates are empty.
+//
+// The step
+// --------
+// NextGeneration refreshes EastCells and WestCells from ShadowCells within one byte of every
+// changed word, spreads Changed by one word and one row into Candidates, evaluates each
+// candidate word of rows 1 to Height - 2 from ShadowCells and the shifted planes into Cells
+// while Changed collects the words that changed, and copies those words to ShadowCells. A field
+// where nothing changed costs only the passes over the two range tables.
 //
 // Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
 // a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.

@@ -467,6 +467,20 @@ TEST(LifeGameStep, EvaluatesOneWordAroundAndOneRowAroundTheChanges) {
   EXPECT_EQ(LiveCells(game), Cells{});
 }
 
+// Width 32 has one field word, so every candidate range is word 1 or the empty range 1..0.
+TEST(LifeGameStep, EvaluatesOnlyWordOneOfTheNarrowestField) {
+  TLifeGame game;
+  game.Resize(32, 16);
+  SetCells(game, {{0, 5}, {31, 5}, {16, 14}});
+  game.NextGeneration();
+  Ranges candidates(16, {1, 0});
+  candidates.front() = candidates.back() = {2, -1};
+  candidates[4] = candidates[5] = candidates[6] = {1, 1};
+  candidates[13] = candidates[14] = {1, 1};
+  EXPECT_EQ(RowsOf(game.Candidates), candidates);
+  EXPECT_EQ(LiveCells(game), Cells{});
+}
+
 struct BlockCase {
   const char* name;
   int x, y;  // top-left cell
