@@ -1,6 +1,6 @@
 // TBitmap: a device-dependent bitmap. A monochrome bitmap (1 plane, 1 bit per pixel) takes its
-// bits as scan lines of width / 8 bytes, top line first, the most significant bit of each byte
-// its leftmost pixel; the bitmap keeps a copy of height such lines.
+// bits as scan lines of width / 8 bytes (rounded up), top line first, the most significant bit of
+// each byte its leftmost pixel; the bitmap keeps a copy of height such lines.
 #pragma once
 
 #include "platform/wintypes.h"

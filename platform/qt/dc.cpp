@@ -192,11 +192,10 @@ TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* 
   Handle = new HBITMAP__;
   Handle->Image = QImage(width, height, QImage::Format_Mono);
   Handle->Bits = bits;
-  // Win32 scan lines of monochrome bitmaps are whole 16-bit words.
-  int lineBytes = (width + 15) / 16 * 2;
+  int lineBytes = (width + 7) / 8;
   for (int y = 0; y < height; ++y)
     std::memcpy(Handle->Image.scanLine(y), static_cast<const uchar*>(bits) + y * lineBytes,
-                (width + 7) / 8);
+                lineBytes);
 }
 
 TBitmap::~TBitmap() {
