@@ -17,9 +17,12 @@ namespace {
 
 using lifetest::Cells;
 using lifetest::LiveCells;
+using lifewindowtest::DrawAfter;
 using lifewindowtest::Grab;
+using lifewindowtest::SprayWalk;
 using lifewindowtest::TBlitRecorder;
 using lifewindowtest::TTestLifeWindow;
+using lifewindowtest::TWalk;
 using lifewindowtest::UpdateArea;
 
 // A mouse message's point: x and y as signed 16-bit values in the low and high words.
@@ -29,15 +32,6 @@ LPARAM At(int x, int y) {
 
 bool InField(int x, int y) {
   return x >= 0 && x < 480 && y >= 0 && y < 320;
-}
-
-// The draw that follows the first n draws after SRand(seed).
-int DrawAfter(unsigned seed, int n) {
-  SRand(seed);
-  for (int i = 0; i < n; ++i) {
-    Rand();
-  }
-  return Rand();
 }
 
 // The pixels an update area covers, row by row.
@@ -223,30 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 {32767, 32767}},
                                {{478, 10}, {479, 10}, {100, 319}}}),
     [](const auto& info) { return std::string(info.param.Name); });
-
-// The walk of one Shift move from a point, read from the generator as the window reads it: an
-// x step and then a y step after every point, then the continuation test.
-struct TWalk {
-  std::vector<TPoint> Points;
-  int Draws = 0;
-};
-
-TWalk SprayWalk(unsigned seed, TPoint point) {
-  SRand(seed);
-  TWalk walk;
-  const auto draw = [&walk] {
-    ++walk.Draws;
-    return Rand();
-  };
-  for (;;) {
-    walk.Points.push_back(point);
-    point.x += draw() % 7 - 3;
-    point.y += draw() % 7 - 3;
-    if ((draw() & 0x3F) == 0 || point.x < 0 || point.y < 0) {
-      return walk;
-    }
-  }
-}
 
 int FirstStep(unsigned seed, int which) {
   return DrawAfter(seed, which) % 7 - 3;

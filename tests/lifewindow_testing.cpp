@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/dc.h"
+#include "window/random.h"
 
 void PrintTo(const TRect& rect, std::ostream* out) {
   *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
@@ -124,6 +125,31 @@ std::vector<TRect> UpdateArea(HWND window) {
 TBlitRecord StripBlit(const TLifeGame& game, const TRect& strip) {
   const std::uint8_t* bits = game.Cells + strip.top * game.Stride + (strip.left + 32) / 8;
   return TBlitRecord{strip.left, strip.top, strip.Width(), strip.Height(), strip.left % 8, 0, bits};
+}
+
+int DrawAfter(unsigned seed, int n) {
+  SRand(seed);
+  for (int i = 0; i < n; ++i) {
+    Rand();
+  }
+  return Rand();
+}
+
+TWalk SprayWalk(unsigned seed, TPoint point) {
+  SRand(seed);
+  TWalk walk;
+  const auto draw = [&walk] {
+    ++walk.Draws;
+    return Rand();
+  };
+  for (;;) {
+    walk.Points.push_back(point);
+    point.x += draw() % 7 - 3;
+    point.y += draw() % 7 - 3;
+    if ((draw() & 0x3F) == 0 || point.x < 0 || point.y < 0) {
+      return walk;
+    }
+  }
 }
 
 TModalRecorder::TModalRecorder() {

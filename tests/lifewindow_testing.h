@@ -116,6 +116,18 @@ class TModalRecorder {
   std::vector<TModalInfo> Shown;
 };
 
+// The draw that follows the first n draws after SRand(seed).
+int DrawAfter(unsigned seed, int n);
+
+// The walk of one Shift move from a point, read from the generator after SRand(seed) as the
+// window reads it: an x step and then a y step after every point, then the continuation test.
+struct TWalk {
+  std::vector<TPoint> Points;
+  int Draws = 0;
+};
+
+TWalk SprayWalk(unsigned seed, TPoint point);
+
 // A UTF-8 literal as the bytes that DecodeText gives.
 inline std::string Utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
