@@ -28,11 +28,15 @@ bool TFrameWindow::IdleAction(long idleCount) {
   return false;
 }
 
-// Commands the frame does not handle itself go to its client.
-LRESULT TFrameWindow::DefaultProcessing(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_COMMAND && ClientWnd && ClientWnd->HWindow)
-    return ClientWnd->HandleMessage(msg, wParam, lParam);
-  return TWindow::DefaultProcessing(msg, wParam, lParam);
+// The client has the focus whenever the frame has it, and a command goes to the focus window
+// first, so the client's handler comes before the frame's own.
+LRESULT TFrameWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COMMAND && ClientWnd && ClientWnd->HWindow) {
+    TEventInfo info(msg, wParam);
+    if (ClientWnd->Find(info))
+      return info.Entry->Dispatch(*ClientWnd, wParam, lParam);
+  }
+  return TWindow::HandleMessage(msg, wParam, lParam);
 }
 
 bool TFrameWindow::HandlesCommand(UINT id) {

@@ -22,7 +22,8 @@ class TFrameWindow : public TWindow {
   bool Create() override;
   // On the first idle pass after messages were handled, gives the client its idle time.
   bool IdleAction(long idleCount) override;
-  LRESULT DefaultProcessing(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // A command goes to the client's handler when it has one, else to the frame's.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) override;
   // True when the client or the frame has a handler for the command, which enables its item.
   bool HandlesCommand(UINT id);
 

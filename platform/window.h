@@ -42,7 +42,7 @@ class TWindow {
   virtual bool Find(TEventInfo& info);
 
   // Runs the handler that Find gives for the message, or DefaultProcessing when there is none.
-  LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  virtual LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   virtual LRESULT DefaultProcessing(UINT msg, WPARAM wParam, LPARAM lParam);
 
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
