@@ -62,6 +62,12 @@ namespace {
 bool ProcessPass(QEventLoop::ProcessEventsFlags flags) {
   unsigned long before = DispatchedCount;
   QCoreApplication::processEvents(flags);
+  // Qt leaves the events posted while it delivers for its next call, so messages that handlers
+  // posted are still waiting: handle them too, as long as each call handles some.
+  for (unsigned long seen = before; MessagesWaiting() && DispatchedCount != seen;) {
+    seen = DispatchedCount;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   DeleteDestroyedWidgets();
   if (!MessagesWaiting())
     PaintPendingWindows();

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build and checks its control fields and its contents: the
+# computed library dependencies with the added run-time ones, and exactly the installed files.
+# Usage: package_test.sh BUILD_DIR VERSION
+set -uo pipefail
+build=$1 version=$2
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB" >&2; exit 1; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made ${debs[*]}" >&2; exit 1; }
+deb=${debs[0]}
+
+check_name() {
+  [ "$(basename "$deb")" = "cellarion_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "the package file is $(basename "$deb")"
+}
+
+check_control() {
+  local field expected
+  while read -r field expected; do
+    [ "$(dpkg-deb -f "$deb" "$field")" = "$expected" ] ||
+      fail "$field is '$(dpkg-deb -f "$deb" "$field")', not '$expected'"
+  done <<EOT
+Package cellarion
+Version $version
+Architecture $(dpkg --print-architecture)
+Section games
+EOT
+  [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
+  [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the package has no description"
+}
+
+check_depends() {
+  local depends package
+  depends=$(dpkg-deb -f "$deb" Depends)
+  # The libraries come from dpkg-shlibdeps; the platform plugins and the font are added.
+  for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
+    fonts-ipafont-gothic; do
+    [[ ", $depends," =~ ", $package"[\ ,] ]] || fail "Depends lacks $package: $depends"
+  done
+  [[ $depends =~ libqt6widgets6\ \(\>=\ [0-9] ]] ||
+    fail "Depends gives no computed version for libqt6widgets6: $depends"
+}
+
+# The package holds what `cmake --install` puts under /usr, no more and no less.
+check_contents() {
+  cmake --install "$build" --prefix "$work/install/usr" >/dev/null || fail "cmake --install"
+  diff <(cd "$work/install" && find . -type f | sort) \
+    <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) ||
+    fail "the package's files differ from the installed ones"
+}
+
+check_name
+check_control
+check_depends
+check_contents
+[ "$failures" -eq 0 ]
