@@ -2,11 +2,14 @@
 // of still lifes and on a sparse field, and the cost of one edit.
 //
 // The 4096 x 4096 soup is a fixed-seed random one, or the RLE file named by CELLARION_SOUP_RLE,
-// so that the engine can run the very soup that a Golly comparison runs.
+// so that the engine can run the very soup that a Golly comparison runs. A 4096 x 4094 soup
+// (peer-bgolly.sh with EXACT=1) is placed in rows 1 to 4094 and then evolves cell for cell as
+// in Golly's 4096 x 4094 bounded grid.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -39,22 +42,31 @@ Cells RandomSoup(int width, int height) {
   return live;
 }
 
-// The live cells of an RLE pattern: '#' lines and the "x = ..." header are skipped, then
-// <count>b is dead, <count>o (or any other letter) live, <count>$ ends rows, '!' ends.
-Cells ReadRle(const std::string& path) {
+// The live cells of an RLE pattern, and the height its header gives: '#' lines are skipped,
+// then <count>b is dead, <count>o (or any other letter) live, <count>$ ends rows, '!' ends.
+struct Pattern {
+  Cells live;
+  int height = 0;
+};
+
+Pattern ReadRle(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
     throw std::runtime_error("cannot read " + path);
   }
-  Cells live;
+  Pattern pattern;
   int x = 0;
   int y = 0;
+  int count = 0;  // a run count may be split across lines
   std::string line;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line[0] == 'x') {
+    if (line.empty() || line[0] == '#') {
       continue;
     }
-    int count = 0;
+    if (line[0] == 'x') {
+      std::sscanf(line.c_str(), "x = %*d, y = %d", &pattern.height);
+      continue;
+    }
     for (const char c : line) {
       if (c >= '0' && c <= '9') {
         count = 10 * count + (c - '0');
@@ -63,7 +75,7 @@ Cells ReadRle(const std::string& path) {
       const int n = count == 0 ? 1 : count;
       count = 0;
       if (c == '!') {
-        return live;
+        return pattern;
       } else if (c == '$') {
         y += n;
         x = 0;
@@ -71,12 +83,12 @@ Cells ReadRle(const std::string& path) {
         x += n;
       } else if (c >= 'A') {
         for (int k = 0; k < n; ++k) {
-          live.emplace_back(x++, y);
+          pattern.live.emplace_back(x++, y);
         }
       }
     }
   }
-  return live;
+  return pattern;
 }
 
 // 2 x 2 blocks every 4 cells in both directions, clear of the top and bottom rows.
@@ -132,10 +144,10 @@ class Snapshot {
   std::vector<TRowRange> changed_;
 };
 
-void Place(TLifeGame& game, const Cells& cells) {
+void Place(TLifeGame& game, const Cells& cells, int top = 0) {
   for (const auto& [x, y] : cells) {
-    if (0 <= x && x < game.Width && 0 <= y && y < game.Height) {
-      game.SetCell(x, y);
+    if (0 <= x && x < game.Width && 0 <= y + top && y + top < game.Height) {
+      game.SetCell(x, y + top);
     }
   }
 }
@@ -177,7 +189,10 @@ void BM_Soup(benchmark::State& state) {
   game.Resize(width, height);
   const char* rle = std::getenv("CELLARION_SOUP_RLE");
   if (rle != nullptr && width == 4096 && height == 4096) {
-    Place(game, ReadRle(rle));
+    // A pattern two rows shorter than the field goes between the frozen top and bottom rows,
+    // where it evolves exactly as in Golly's bounded grid of its size.
+    const Pattern pattern = ReadRle(rle);
+    Place(game, pattern.live, (height - pattern.height) / 2);
     state.SetLabel(rle);
   } else {
     Place(game, RandomSoup(width, height));
