@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,11 +117,18 @@ int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const 
   if (ModalHook) {
     TModalInfo info{window, owner, isMessageBox, text ? text : "", caption ? caption : "", type};
     auto hook = ModalHook;
-    QTimer::singleShot(0, &dialog, [hook, info] { hook(info); });
+    QTimer::singleShot(0, &dialog, [hook, info] {
+      // The window system reports the box's activation only after showing it. Let that arrive
+      // first, so that the hook finds the box active, with its mnemonics working, as a person
+      // would.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      hook(info);
+    });
   }
   int result = dialog.exec();
   // As on Win32, the owner is active again once its modal box has gone.
-  if (QWidget* owner = dialog.parentWidget()) owner->window()->activateWindow();
+  if (QWidget* owner = dialog.parentWidget())
+    owner->window()->activateWindow();
   return result;
 }
 
