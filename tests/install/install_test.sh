@@ -85,8 +85,9 @@ check_icons() {
     check_glider "$png" "$size"
   done
   local svg=$icons/scalable/apps/$app_id.svg
-  [ ! -f "$svg" ] || [ "$(identify -format '%m %wx%h' "$svg")" = "SVG 32x32" ] ||
-    fail "the scalable icon is not a 32x32 SVG image"
+  # ImageMagick reads SVG only with its optional coders, so the root element is checked instead.
+  [ ! -f "$svg" ] || grep -q '^<svg xmlns="http://www.w3.org/2000/svg" .*viewBox="0 0 32 32">$' "$svg" ||
+    fail "the scalable icon is not an SVG image on the 32 x 32 grid"
   # The desktop shows the program's own icon at its own size, pixel for pixel.
   cmp -s <(convert "$source/app/cellarion.ico" -depth 8 rgba:-) \
     <(convert "$icons/32x32/apps/$app_id.png" -depth 8 rgba:-) ||
