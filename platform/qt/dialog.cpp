@@ -221,7 +221,8 @@ UINT ReadInteger(const char* text, bool isSigned, bool* translated) {
 }  // namespace
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
-  char text[64];
+  // Empty when there is no such edit item: GetDlgItemText then writes nothing.
+  char text[64] = {};
   GetDlgItemText(dialog, id, text, sizeof text);
   bool ok = false;
   UINT value = ReadInteger(text, isSigned, &ok);
