@@ -154,7 +154,8 @@ def main():
 
     icons = app / "icons"
     icons.mkdir(parents=True, exist_ok=True)
-    (icons / f"cellarion-{SIZE}.png").write_bytes(png_file([[rgba(p) for p in row] for row in pixels]))
+    exact = [[rgba(p) for p in row] for row in pixels]
+    (icons / f"cellarion-{SIZE}.png").write_bytes(png_file(exact))
     for size in PNG_SIZES:
         rows = [[smooth_pixel(x, y, size) for x in range(size)] for y in range(size)]
         (icons / f"cellarion-{size}.png").write_bytes(png_file(rows))

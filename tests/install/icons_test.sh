@@ -10,10 +10,16 @@ trap 'rm -rf "$out"' EXIT
 "$python" "$source/scripts/make-icon.py" "$out" || { echo "FAIL: make-icon.py" >&2; exit 1; }
 
 failures=0
-diff <(cd "$source/app/icons" && ls) <(cd "$out/icons" && ls) ||
-  { echo "FAIL: app/icons/ holds other files than make-icon.py draws" >&2; failures=1; }
-for f in cellarion.ico $(cd "$out/icons" && ls | sed 's|^|icons/|'); do
-  cmp -s "$source/app/$f" "$out/$f" ||
-    { echo "FAIL: app/$f differs from what make-icon.py draws; run scripts/make-icon.py" >&2; failures=1; }
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+mapfile -t drawn < <(cd "$out" && find cellarion.ico icons -type f | sort)
+committed=$(cd "$source/app" && find cellarion.ico icons -type f | sort)
+diff <(echo "$committed") <(printf '%s\n' "${drawn[@]}") ||
+  fail "app/icons/ holds other files than make-icon.py draws"
+for f in "${drawn[@]}"; do
+  cmp -s "$source/app/$f" "$out/$f" || fail "app/$f is not what make-icon.py draws now; run it"
 done
 [ "$failures" -eq 0 ]

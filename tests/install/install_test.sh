@@ -15,7 +15,10 @@ fail() {
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install" >&2; exit 1; }
+if ! cmake --install "$build" --prefix "$prefix" >/dev/null; then
+  echo "FAIL: cmake --install" >&2
+  exit 1
+fi
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
@@ -61,13 +64,15 @@ check_glider() {
       # in units of 1/64000 of the image they scale with it exactly.
       local x=$((size * (12 + 20 * col) * 1000)) y=$((size * (12 + 20 * row) * 1000))
       local ring=$(((x + size * 7750) / 64000))
-      local centre=(${pixels[y / 64000 * size + x / 64000]})
-      local outline=(${pixels[y / 64000 * size + ring]})
-      local where="$size px icon, cell ($col, $row)"
+      local centre outline where="$size px icon, cell ($col, $row)"
+      read -r -a centre <<<"${pixels[y / 64000 * size + x / 64000]}"
+      read -r -a outline <<<"${pixels[y / 64000 * size + ring]}"
       if [ "${grid[row]:col:1}" = X ]; then
-        [ "${centre[*]}" = "255 255 255 255" ] || fail "$where: the centre is ${centre[*]}, not white"
-        [ "${outline[0]}" -lt 96 ] && [ "${outline[3]}" -gt 128 ] ||
+        [ "${centre[*]}" = "255 255 255 255" ] ||
+          fail "$where: the centre is ${centre[*]}, not white"
+        if [ "${outline[0]}" -ge 96 ] || [ "${outline[3]}" -le 128 ]; then
           fail "$where: the outline is ${outline[*]}, not black"
+        fi
       else
         [ "${centre[3]}" -eq 0 ] || fail "$where: the empty cell is ${centre[*]}, not clear"
       fi
@@ -86,8 +91,9 @@ check_icons() {
   done
   local svg=$icons/scalable/apps/$app_id.svg
   # ImageMagick reads SVG only with its optional coders, so the root element is checked instead.
-  [ ! -f "$svg" ] || grep -q '^<svg xmlns="http://www.w3.org/2000/svg" .*viewBox="0 0 32 32">$' "$svg" ||
-    fail "the scalable icon is not an SVG image on the 32 x 32 grid"
+  local root='^<svg xmlns="http://www.w3.org/2000/svg" .*viewBox="0 0 32 32">$'
+  [ ! -f "$svg" ] || grep -q "$root" "$svg" ||
+    fail "the scalable icon is not an SVG on the 32 px grid"
   # The desktop shows the program's own icon at its own size, pixel for pixel.
   cmp -s <(convert "$source/app/cellarion.ico" -depth 8 rgba:-) \
     <(convert "$icons/32x32/apps/$app_id.png" -depth 8 rgba:-) ||
