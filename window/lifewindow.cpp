@@ -90,7 +90,8 @@ LRESULT TLifeWindow::EvLifeStep(WPARAM, LPARAM) {
 }
 
 // Repaints only the bands of 16 rows that the generation changed, and the counter every 16th
-// generation while running, then paints before returning so that the screen keeps up.
+// generation while running and every step otherwise, then paints before returning so that the
+// screen keeps up with the field.
 void TLifeWindow::StepAndRefresh() {
   Game.NextGeneration();
   for (int y = 0; y < Game.Height; y += kBandRows) {

@@ -53,12 +53,17 @@ void TLifeWindow::PaintField(TDC& dc, const TRect& strip) {
   const std::uintptr_t boundary = BlockOf(first) + kBlockSize;
   const int s = t + static_cast<int>((boundary - AddressOf(first)) / Game.Stride);
   BlitStrip(dc, TRect(l, t, r, s));
+  // Row s holds the boundary. When its bytes, from that of cell (l, s) to just past that of cell
+  // (r - 1, s), lie in two blocks, it is split at its first column whose byte lies past the
+  // boundary.
   const std::uint8_t* const row = Game.Cells + s * Game.Stride;
-  const std::uint8_t* const left = row + (l + 32) / 8;
-  if (BlockOf(left) == BlockOf(row + (r + 39) / 8)) {
+  const std::uint8_t* const firstByte = row + (l + 32) / 8;
+  const std::uint8_t* const pastLastByte = row + (r + 39) / 8;
+  if (BlockOf(firstByte) == BlockOf(pastLastByte)) {
     BlitStrip(dc, TRect(l, s, r, s + 1));
   } else {
-    const int x = (l + 8 * static_cast<int>(BlockOf(left) + kBlockSize - AddressOf(left))) & ~7;
+    const std::uintptr_t before = BlockOf(firstByte) + kBlockSize - AddressOf(firstByte);
+    const int x = (l + 8 * static_cast<int>(before)) & ~7;
     BlitStrip(dc, TRect(l, s, x, s + 1));
     BlitStrip(dc, TRect(x, s, r, s + 1));
   }

@@ -1,0 +1,121 @@
+// Speed of the field window on the screen: a full repaint of the field, and generations per
+// second while running, each one painted before the next is asked for, as the program runs.
+//
+// The window system is Qt's offscreen one unless QT_QPA_PLATFORM names another (xcb under Xvfb,
+// for example). The window is a top-level one of exactly the field and its counter line.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+
+#include "platform/application.h"
+#include "platform/winapi.h"
+#include "window/lifewindow.h"
+
+namespace {
+
+// Every cell live with probability 1/2, from a fixed seed.
+void SeedSoup(TLifeGame& game) {
+  std::mt19937 random(1);
+  for (int y = 0; y < game.Height; ++y) {
+    for (int x = 0; x < game.Width; ++x) {
+      if ((random() & 1) != 0) {
+        game.SetCell(x, y);
+      }
+    }
+  }
+}
+
+// A field window on the screen, sized to the whole field and its counter line, holding a soup
+// that has run for 100 generations: busy everywhere, past its first explosive steps.
+class TShownSoup {
+ public:
+  TShownSoup(int width, int height) : Width(width), Height(height) {
+    Restart();
+    Window.Attr =
+        TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, std::max<int>(width, Window.GenerationRect.right),
+                    static_cast<int>(Window.GenerationRect.bottom)};
+    Window.Create();
+    Repaint();
+  }
+
+  void Restart() {
+    Window.Game.Resize(Width, Height);
+    Window.LayoutGenerationRect();
+    SeedSoup(Window.Game);
+    for (int g = 0; g < 100; ++g) {
+      Window.Game.NextGeneration();
+    }
+  }
+
+  void Repaint() {
+    InvalidateRect(Window.HWindow, nullptr, FALSE);
+    UpdateWindow(Window.HWindow);
+  }
+
+  TLifeWindow Window;
+
+ private:
+  int Width;
+  int Height;
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+  TShownSoup soup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    soup.Repaint();
+  }
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0) * state.range(1),
+                         benchmark::Counter::kIsRate, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_FullRepaint)
+    ->Args({480, 320})
+    ->Args({4096, 4096})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One pass of the application's loop per iteration: the idle hook posts the step, the pump
+// handles it, and the step paints the bands it changed. Every 200 generations the soup starts
+// again from generation 100, outside the timing, so the timing sees it at the same stage.
+void BM_RunningPainted(benchmark::State& state) {
+  TShownSoup soup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TApplication* app = TApplication::Current();
+  SendMessage(soup.Window.HWindow, WM_COMMAND, CM_START, 0);
+  int stepped = 0;
+  for (auto _ : state) {
+    soup.Window.IdleAction(0);
+    app->PumpWaitingMessages();
+    if (++stepped == 200) {
+      state.PauseTiming();
+      soup.Restart();
+      soup.Repaint();
+      stepped = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["gens/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunningPainted)
+    ->Args({480, 320})
+    ->Args({4096, 4096})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  TApplication app;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
