@@ -42,10 +42,6 @@ LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProcessing(msg, wParam, lParam);
 }
 
-LRESULT TWindow::DefaultProcessing(UINT, WPARAM, LPARAM) {
-  return 0;
-}
-
 int TWindow::MessageBox(const char* text, const char* caption, UINT type) {
   return ::MessageBox(HWindow, text, caption, type);
 }

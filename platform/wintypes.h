@@ -11,6 +11,21 @@
 #include <cstdint>
 #include <new>
 
+#ifdef _WIN32
+// On Win32 itself every name here is the one of <windows.h>, so the program and Win32 share one
+// set of types; min and max stay the standard library's.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef STRICT
+#define STRICT
+#endif
+#include <windows.h>
+#else
+
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -50,9 +65,6 @@ struct PAINTSTRUCT {
   BOOL fErase;
   RECT rcPaint;
 };
-
-// The allocator's out-of-memory exception, under the name the class library gave it.
-using xalloc = std::bad_alloc;
 
 constexpr WORD LOWORD(std::uintptr_t v) {
   return WORD(v & 0xFFFF);
@@ -121,3 +133,8 @@ constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+
+#endif  // _WIN32
+
+// The allocator's out-of-memory exception, under the name the class library gave it.
+using xalloc = std::bad_alloc;

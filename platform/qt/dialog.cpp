@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -198,35 +197,4 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
   else
     std::snprintf(text, sizeof text, "%u", value);
   return SetDlgItemText(dialog, id, text);
-}
-
-namespace {
-
-// Leading blanks, a sign, then digits up to the first other character. Out of range reads as
-// the nearest end of the range.
-UINT ReadInteger(const char* text, bool isSigned, bool* translated) {
-  while (*text == ' ' || *text == '\t')
-    ++text;
-  bool negative = isSigned && *text == '-';
-  if (*text == '-' || *text == '+')
-    ++text;
-  *translated = *text >= '0' && *text <= '9';
-  std::int64_t limit = isSigned ? (negative ? -std::int64_t(INT32_MIN) : INT32_MAX) : UINT32_MAX;
-  std::int64_t value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text)
-    value = std::min(value * 10 + (*text - '0'), limit);
-  return UINT(negative ? -value : value);
-}
-
-}  // namespace
-
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
-  // Empty when there is no such edit item: GetDlgItemText then writes nothing.
-  char text[64] = {};
-  GetDlgItemText(dialog, id, text, sizeof text);
-  bool ok = false;
-  UINT value = ReadInteger(text, isSigned, &ok);
-  if (translated)
-    *translated = ok;
-  return ok ? value : 0;
 }

@@ -63,6 +63,11 @@ bool TWindow::Create() {
   return true;
 }
 
+// Qt does for a window what Win32 leaves to default processing, so nothing is left to do here.
+LRESULT TWindow::DefaultProcessing(UINT, WPARAM, LPARAM) {
+  return 0;
+}
+
 BOOL DestroyWindow(HWND window) {
   if (!IsLive(window) || window->Destroying)
     return FALSE;

@@ -1,0 +1,86 @@
+// TApplication on Win32: the class library's message loop, with the idle processing at the
+// start of each pass.
+#include "platform/application.h"
+
+#include "platform/framewindow.h"
+#include "platform/win32/win32.h"
+
+namespace {
+
+TApplication* CurrentApplication = nullptr;
+bool QuitSeen = false;
+int QuitCode = 0;
+
+// A quit message left from an earlier application would end this one's loop, and every modal
+// loop, at once.
+void DiscardQuit() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  QuitSeen = false;
+}
+
+}  // namespace
+
+struct TApplication::TToolkit {};
+
+TApplication::TApplication(const char*) : Toolkit(std::make_unique<TToolkit>()) {
+  win32platform::RegisterClasses();
+  DiscardQuit();
+  CurrentApplication = this;
+}
+
+TApplication::~TApplication() {
+  delete MainWindow;
+  DiscardQuit();
+  if (CurrentApplication == this)
+    CurrentApplication = nullptr;
+}
+
+TApplication* TApplication::Current() {
+  return CurrentApplication;
+}
+
+void TApplication::SetMainWindow(TFrameWindow* window) {
+  MainWindow = window;
+}
+
+int TApplication::Run() {
+  InitMainWindow();
+  if (!MainWindow || !MainWindow->Create())
+    return 1;
+  return MessageLoop();
+}
+
+// A pulled-down menu runs a modal loop of its own, so no idle processing runs meanwhile.
+bool TApplication::IdleAction(long idleCount) {
+  return MainWindow && MainWindow->IdleAction(idleCount);
+}
+
+// The quit message ends the pumping; the loop then ends with its status.
+bool TApplication::PumpWaitingMessages() {
+  bool handled = false;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      QuitSeen = true;
+      QuitCode = int(msg.wParam);
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    handled = true;
+  }
+  return handled;
+}
+
+int TApplication::MessageLoop() {
+  for (long idleCount = 0; !QuitSeen;) {
+    if (!IdleAction(idleCount++))
+      WaitMessage();
+    if (PumpWaitingMessages())
+      idleCount = 0;
+  }
+  QuitSeen = false;
+  return QuitCode;
+}
