@@ -1,0 +1,221 @@
+// Dialogs and message boxes driven by real keys and clicks, and what they show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/qt/qtwindow.h"
+#include "platform/testing.h"
+#include "platform/winapi.h"
+
+namespace {
+
+constexpr int WidthItem = 111;
+constexpr int HeightItem = 112;
+constexpr int NotEnded = -2;
+
+class TTestDialog : public TDialog {
+ public:
+  TTestDialog() : TDialog(nullptr, "DIALOG_FIELDSIZE") {}
+
+  bool CanClose() override {
+    ++CanCloseCalls;
+    return Agree;
+  }
+
+  bool Agree = true;
+  int CanCloseCalls = 0;
+};
+
+QDialog* DialogOf(const TModalInfo& info) {
+  return qobject_cast<QDialog*>(WidgetOf(info.Window));
+}
+
+QPushButton* Button(QDialog* dialog, const char* text) {
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->text() == text)
+      return b;
+  return nullptr;
+}
+
+// What has the focus: an edit item by its text, a button by its label.
+std::string Focus(QDialog* dialog) {
+  QWidget* w = dialog->focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(w))
+    return "edit " + edit->text().toStdString();
+  if (auto* button = qobject_cast<QPushButton*>(w))
+    return button->text().toStdString();
+  return "nothing";
+}
+
+class DialogInput : public testing::Test {
+ protected:
+  void TearDown() override { SetModalHook(nullptr); }
+
+  // Runs the dialog with `inside` running in its modal loop. A dialog that `inside` leaves
+  // running is ended with NotEnded, so that a fault fails the test instead of hanging it.
+  int Run(TTestDialog& dialog, std::function<void(QDialog*, HWND)> inside) {
+    SetModalHook([inside](const TModalInfo& info) {
+      QDialog* widget = DialogOf(info);
+      ASSERT_NE(widget, nullptr);
+      inside(widget, info.Window);
+      if (widget->isVisible())
+        EndDialog(info.Window, NotEnded);
+    });
+    return dialog.Execute();
+  }
+};
+
+struct TEndCase {
+  const char* Name;
+  std::function<void(QDialog*)> Act;
+  int Result;
+  int CanCloseCalls;
+};
+
+TEST_F(DialogInput, KeysButtonsAndTheCloseBoxEndTheDialogAsWin32Does) {
+  const TEndCase cases[] = {
+      {"Enter", [](QDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, IDOK, 1},
+      {"OK button", [](QDialog* d) { QTest::mouseClick(Button(d, "OK"), Qt::LeftButton); }, IDOK,
+       1},
+      {"Esc", [](QDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }, IDCANCEL, 0},
+      {"Cancel button", [](QDialog* d) { QTest::mouseClick(Button(d, "Cancel"), Qt::LeftButton); },
+       IDCANCEL, 0},
+      {"the close box", [](QDialog* d) { d->close(); }, IDCANCEL, 0},
+      {"Help button", [](QDialog* d) { QTest::mouseClick(Button(d, "Help"), Qt::LeftButton); },
+       NotEnded, 0},
+  };
+  for (const TEndCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDialog dialog;
+    EXPECT_EQ(Run(dialog, [&](QDialog* d, HWND) { c.Act(d); }), c.Result);
+    EXPECT_EQ(dialog.CanCloseCalls, c.CanCloseCalls);
+  }
+}
+
+TEST_F(DialogInput, EnterThatCanCloseRefusesLeavesTheDialogShown) {
+  TTestDialog dialog;
+  dialog.Agree = false;
+  bool shownAfterRefusal = false;
+  int result = Run(dialog, [&](QDialog* d, HWND) {
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    shownAfterRefusal = d->isVisible();
+    dialog.Agree = true;
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(shownAfterRefusal);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.CanCloseCalls, 2);
+}
+
+TEST_F(DialogInput, TypingGoesToTheFirstTabStopAtFirst) {
+  TTestDialog dialog;
+  int width = 0, height = -1;
+  Run(dialog, [&](QDialog* d, HWND h) {
+    QTest::keyClicks(d->focusWidget(), "57");
+    width = int(GetDlgItemInt(h, WidthItem, nullptr, TRUE));
+    height = int(GetDlgItemInt(h, HeightItem, nullptr, TRUE));
+  });
+  EXPECT_EQ(width, 57);
+  EXPECT_EQ(height, 0);
+}
+
+TEST_F(DialogInput, LabelMnemonicsMoveTheFocusToTheFollowingEdit) {
+  TTestDialog dialog;
+  std::vector<std::string> focus;
+  Run(dialog, [&](QDialog* d, HWND h) {
+    SetDlgItemText(h, WidthItem, "w");
+    SetDlgItemText(h, HeightItem, "h");
+    focus.push_back(Focus(d));
+    QTest::keyClick(d->focusWidget(), Qt::Key_H, Qt::AltModifier);
+    focus.push_back(Focus(d));
+    QTest::keyClick(d->focusWidget(), Qt::Key_W, Qt::AltModifier);
+    focus.push_back(Focus(d));
+  });
+  EXPECT_EQ(focus, (std::vector<std::string>{"edit w", "edit h", "edit w"}));
+}
+
+TEST_F(DialogInput, TabMovesThroughTheControlsInTemplateOrder) {
+  TTestDialog dialog;
+  std::vector<std::string> focus;
+  Run(dialog, [&](QDialog* d, HWND h) {
+    SetDlgItemText(h, WidthItem, "w");
+    SetDlgItemText(h, HeightItem, "h");
+    for (int i = 0; i < 6; ++i) {
+      focus.push_back(Focus(d));
+      QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+    }
+  });
+  EXPECT_EQ(focus,
+            (std::vector<std::string>{"edit w", "edit h", "OK", "Cancel", "Help", "edit w"}));
+}
+
+TEST_F(DialogInput, DialogShowsItsJapaneseCaptionAndLabels) {
+  TTestDialog dialog;
+  std::string caption;
+  std::vector<std::string> labels;
+  Run(dialog, [&](QDialog* d, HWND) {
+    caption = d->windowTitle().toStdString();
+    for (QLabel* label : d->findChildren<QLabel*>())
+      labels.push_back(label->text().toStdString());
+  });
+  EXPECT_EQ(caption, "\u30d5\u30a3\u30fc\u30eb\u30c9\u30b5\u30a4\u30ba\u306e\u5165\u529b");
+  EXPECT_EQ(labels, (std::vector<std::string>{"(&W)\u30d5\u30a3\u30fc\u30eb\u30c9\u5e45",
+                                              "(&H)\u30d5\u30a3\u30fc\u30eb\u30c9\u9ad8\u3055"}));
+}
+
+struct TShownBox {
+  std::string Text, Caption;
+  int Buttons = 0;
+  bool NoIcon = false;
+  bool Visible = false;
+};
+
+TEST(MessageBoxDisplay, ShowsTheDecodedJapaneseTextAndCaptionWithOneOkButton) {
+  TShownBox shown;
+  SetModalHook([&](const TModalInfo& info) {
+    if (auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window))) {
+      shown = TShownBox{box->text().toStdString(), box->windowTitle().toStdString(),
+                        int(box->buttons().size()), box->icon() == QMessageBox::NoIcon,
+                        box->isVisible()};
+    }
+    EndDialog(info.Window, IDOK);
+  });
+  int result = MessageBox(nullptr,
+                          "\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82"
+                          "\xF1\x81\x42\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81\x42",
+                          "\x83\x47\x83\x89\x81\x5B", MB_OK);
+  SetModalHook(nullptr);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(shown.Text,
+            "\u30e1\u30e2\u30ea\u304c\u8db3\u308a\u307e\u305b\u3093\u3002\u7d42\u4e86\u3057\u307e"
+            "\u3059\u3002");
+  EXPECT_EQ(shown.Caption, "\u30a8\u30e9\u30fc");
+  EXPECT_EQ(shown.Buttons, 1);
+  EXPECT_TRUE(shown.NoIcon);
+  EXPECT_TRUE(shown.Visible);
+}
+
+TEST(MessageBoxDisplay, PressingItsOkButtonEndsTheBoxWithIdOk) {
+  SetModalHook([](const TModalInfo& info) {
+    auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window));
+    if (box && !box->buttons().isEmpty())
+      QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    if (box && box->isVisible())
+      EndDialog(info.Window, NotEnded);
+  });
+  int result = MessageBox(nullptr, "text", "caption", MB_OK);
+  SetModalHook(nullptr);
+  EXPECT_EQ(result, IDOK);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The frame window as a person sees and uses it: caption, icon, the menu MAIN, the client's
+// place, and closing it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/framewindow.h"
+#include "platform/qt/qtwindow.h"
+#include "platform/testing.h"
+#include "platform/winapi.h"
+
+namespace {
+
+// The commands of the program's menu MAIN.
+constexpr UINT CM_QUIT = 101;
+constexpr UINT CM_START = 102;
+constexpr UINT CM_PAUSE = 103;
+constexpr UINT CM_STEP = 104;
+constexpr UINT CM_FIELDSIZE = 105;
+
+// A client that logs a letter for each command of the menu and its idle calls.
+class TMenuClient : public TWindow {
+ public:
+  std::string Log;
+
+  void CmQuit() { Log += 'Q'; }
+  void CmFieldSize() { Log += 'F'; }
+  void CmStart() { Log += 'S'; }
+  void CmPause() { Log += 'P'; }
+  void CmStep() { Log += 'G'; }
+  bool IdleAction(long idleCount) override {
+    Log += 'i';
+    Log += char('0' + idleCount);
+    if (auto action = std::exchange(OnFirstIdle, nullptr))
+      action(*this);
+    return false;
+  }
+
+  std::function<void(TMenuClient&)> OnFirstIdle;
+
+  DECLARE_RESPONSE_TABLE(TMenuClient);
+};
+
+DEFINE_RESPONSE_TABLE1(TMenuClient, TWindow)
+EV_COMMAND(CM_QUIT, CmQuit), EV_COMMAND(CM_FIELDSIZE, CmFieldSize), EV_COMMAND(CM_START, CmStart),
+    EV_COMMAND(CM_PAUSE, CmPause), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+
+// A client that handles two of the menu's commands only.
+class TPartClient : public TWindow {
+ public:
+  void CmStart() {}
+  void CmStep() {}
+
+  DECLARE_RESPONSE_TABLE(TPartClient);
+};
+
+DEFINE_RESPONSE_TABLE1(TPartClient, TWindow)
+EV_COMMAND(CM_START, CmStart), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+
+QMainWindow* MainWidgetOf(TFrameWindow& frame) {
+  QWidget* client = WidgetOf(frame.GetClientWindow()->HWindow);
+  return client ? qobject_cast<QMainWindow*>(client->window()) : nullptr;
+}
+
+// A frame set up as the program sets up its own: caption, menu MAIN, a client made with no parent.
+class FrameWindow : public testing::Test {
+ protected:
+  void SetUp() override { Make(new TMenuClient); }
+
+  void Make(TWindow* client) {
+    Frame = new TFrameWindow(nullptr, "Cellarion for Windows", client);
+    Frame->AssignMenu("MAIN");
+    App.SetMainWindow(Frame);
+    ASSERT_TRUE(Frame->Create());
+    Main = MainWidgetOf(*Frame);
+    ASSERT_NE(Main, nullptr);
+    QApplication::processEvents();
+  }
+
+  TMenuClient& Client() { return *static_cast<TMenuClient*>(Frame->GetClientWindow()); }
+
+  TApplication App;
+  TFrameWindow* Frame = nullptr;
+  QMainWindow* Main = nullptr;
+};
+
+TEST_F(FrameWindow, ShowsItsCaptionAndTheProgramIcon) {
+  EXPECT_TRUE(Main->isVisible());
+  EXPECT_EQ(Main->windowTitle().toStdString(), "Cellarion for Windows");
+  QIcon icon = Main->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  EXPECT_FALSE(icon.pixmap(32, 32).isNull());
+}
+
+struct TPopup {
+  std::string Text;
+  std::vector<std::string> Items;
+};
+
+TEST_F(FrameWindow, MenuBarHoldsThePopupsAndItemsOfTheResourceInOrder) {
+  std::vector<TPopup> popups;
+  for (QAction* popup : Main->menuBar()->actions()) {
+    ASSERT_NE(popup->menu(), nullptr);
+    TPopup p{popup->text().toStdString(), {}};
+    for (QAction* item : popup->menu()->actions()) {
+      EXPECT_FALSE(item->isSeparator());
+      EXPECT_FALSE(item->isCheckable());
+      p.Items.push_back(item->text().toStdString());
+    }
+    popups.push_back(p);
+  }
+  ASSERT_EQ(popups.size(), 2u);
+  EXPECT_EQ(popups[0].Text, "&File");
+  EXPECT_EQ(popups[0].Items, (std::vector<std::string>{"&Quit"}));
+  EXPECT_EQ(popups[1].Text, "&Command");
+  EXPECT_EQ(popups[1].Items,
+            (std::vector<std::string>{"&Field Size", "&Start", "&Pause", "Step One &Generation"}));
+}
+
+TEST_F(FrameWindow, ChoosingAnItemPostsItsCommandToTheFrameWhichGivesItToTheClient) {
+  std::vector<UINT> posted;
+  for (QAction* popup : Main->menuBar()->actions())
+    for (QAction* item : popup->menu()->actions()) {
+      std::string before = Client().Log;
+      item->trigger();
+      MSG msg{};
+      if (PeekMessage(&msg, Frame->HWindow, WM_COMMAND, WM_COMMAND, PM_NOREMOVE))
+        posted.push_back(LOWORD(msg.wParam));
+      EXPECT_EQ(Client().Log, before) << "the command ran before the loop handled it";
+      App.PumpWaitingMessages();
+    }
+  EXPECT_EQ(posted, (std::vector<UINT>{CM_QUIT, CM_FIELDSIZE, CM_START, CM_PAUSE, CM_STEP}));
+  EXPECT_EQ(Client().Log, "QFSPG");
+}
+
+struct TMnemonicCase {
+  Qt::Key Popup, Item;
+};
+
+TEST_F(FrameWindow, MnemonicsOpenAPopupAndChooseItsItem) {
+  const TMnemonicCase cases[] = {
+      {Qt::Key_F, Qt::Key_Q}, {Qt::Key_C, Qt::Key_F}, {Qt::Key_C, Qt::Key_S},
+      {Qt::Key_C, Qt::Key_P}, {Qt::Key_C, Qt::Key_G},
+  };
+  for (const TMnemonicCase& c : cases) {
+    QTest::keyClick(Main, c.Popup, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "no popup for " << char(c.Popup);
+    QTest::keyClick(popup, c.Item);
+    App.PumpWaitingMessages();
+    // Without a window manager the offscreen platform leaves the closed popup active.
+    Main->activateWindow();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Client().Log, "QFSPG");
+}
+
+TEST_F(FrameWindow, NoIdleTimeReachesTheClientWhileAPopupIsOpen) {
+  QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  App.IdleAction(0);
+  EXPECT_EQ(Client().Log, "");
+  QTest::keyClick(popup, Qt::Key_Escape);
+  if (QWidget* still = QApplication::activePopupWidget())
+    still->close();
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  App.IdleAction(0);
+  EXPECT_EQ(Client().Log, "i0");
+}
+
+std::vector<bool> EnabledItemsOfCommandPopup(QMainWindow* main) {
+  QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
+  std::vector<bool> enabled;
+  QWidget* popup = QApplication::activePopupWidget();
+  if (auto* menu = qobject_cast<QMenu*>(popup)) {
+    for (QAction* item : menu->actions())
+      enabled.push_back(item->isEnabled());
+    menu->close();
+  }
+  return enabled;
+}
+
+TEST_F(FrameWindow, ItemsOfCommandsTheClientHandlesAreEnabled) {
+  EXPECT_EQ(EnabledItemsOfCommandPopup(Main), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(FrameWindow, ItemsOfCommandsNobodyHandlesAreGreyed) {
+  App.SetMainWindow(nullptr);
+  delete Frame;
+  Make(new TPartClient);
+  EXPECT_EQ(EnabledItemsOfCommandPopup(Main), (std::vector<bool>{false, true, false, true}));
+}
+
+void ExpectClientFillsTheCentralArea(QMainWindow* main, TWindow& client) {
+  QWidget* widget = WidgetOf(client.HWindow);
+  int menuBottom = main->menuBar()->geometry().bottom() + 1;
+  EXPECT_EQ(main->centralWidget(), widget);
+  EXPECT_EQ(widget->geometry(), QRect(0, menuBottom, main->width(), main->height() - menuBottom));
+  RECT r{};
+  ASSERT_TRUE(GetClientRect(client.HWindow, &r));
+  EXPECT_EQ(r.right - r.left, widget->width());
+  EXPECT_EQ(r.bottom - r.top, widget->height());
+}
+
+TEST_F(FrameWindow, ClientFillsTheFrameClientAreaAndFollowsItsSize) {
+  ExpectClientFillsTheCentralArea(Main, Client());
+  QSize before = WidgetOf(Client().HWindow)->size();
+  ValidateRect(Client().HWindow, nullptr);
+
+  Main->resize(Main->width() + 40, Main->height() + 30);
+  QApplication::processEvents();
+  ExpectClientFillsTheCentralArea(Main, Client());
+  QSize after = WidgetOf(Client().HWindow)->size();
+  ASSERT_EQ(after, before + QSize(40, 30));
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(Client().HWindow, &update, FALSE));
+  EXPECT_TRUE(GetUpdateErase(Client().HWindow));
+  EXPECT_EQ(update.right, after.width());
+  EXPECT_EQ(update.bottom, after.height());
+}
+
+TEST_F(FrameWindow, OneClientPixelIsOneDevicePixel) {
+  QWidget* widget = WidgetOf(Client().HWindow);
+  EXPECT_EQ(widget->devicePixelRatioF(), 1.0);
+  ASSERT_NE(Main->windowHandle(), nullptr);
+  EXPECT_EQ(Main->windowHandle()->devicePixelRatio(), 1.0);
+  int width = 0, height = 0;
+  GrabClientPixels(Client().HWindow, &width, &height);
+  EXPECT_EQ(width, widget->width());
+  EXPECT_EQ(height, widget->height());
+}
+
+class TCloseApp : public TApplication {
+ public:
+  void InitMainWindow() override {
+    auto* client = new TMenuClient;
+    client->OnFirstIdle = [](TMenuClient& c) { WidgetOf(c.HWindow)->window()->close(); };
+    Client = client;
+    SetMainWindow(new TFrameWindow(nullptr, "Close", client));
+  }
+  TMenuClient* Client = nullptr;
+};
+
+TEST(FrameClosing, CloseRequestOfTheFrameEndsTheProgram) {
+  TCloseApp app;
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.GetMainWindow()->HWindow, nullptr);
+  EXPECT_EQ(app.Client->HWindow, nullptr);
+}
+
+}  // namespace

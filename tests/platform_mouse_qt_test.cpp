@@ -1,0 +1,182 @@
+// Real mouse input reaching a window as mouse messages: buttons, key flags, points outside the
+// window, and double clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/qt/qtwindow.h"
+#include "platform/winapi.h"
+#include "platform/window.h"
+
+namespace {
+
+struct TMouseMessage {
+  char Kind;  // L, R: down; l, r: up; D, E: double click; M: move
+  UINT Keys;
+  int X, Y;
+
+  bool operator==(const TMouseMessage&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TMouseMessage& m) {
+  return out << m.Kind << " keys " << m.Keys << " at " << m.X << ", " << m.Y;
+}
+
+// A top-level window of 64 x 48 client pixels that logs every mouse message.
+class TMouseWindow : public TWindow {
+ public:
+  TMouseWindow() {
+    Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 64, 48};
+    Create();
+    QApplication::processEvents();
+  }
+
+  void EvLButtonDown(UINT keys, TPoint& p) { Log('L', keys, p); }
+  void EvRButtonDown(UINT keys, TPoint& p) { Log('R', keys, p); }
+  void EvMouseMove(UINT keys, TPoint& p) { Log('M', keys, p); }
+
+  QWidget* Widget() const { return WidgetOf(HWindow); }
+  QWindow* Window() const { return Widget()->windowHandle(); }
+
+  std::vector<TMouseMessage> Messages;
+  bool DestroyOnPress = false;
+
+ private:
+  void Log(char kind, UINT keys, const TPoint& p) {
+    Messages.push_back({kind, keys, int(p.x), int(p.y)});
+    if (DestroyOnPress && (kind == 'L' || kind == 'R'))
+      DestroyWindow(HWindow);
+  }
+
+  DECLARE_RESPONSE_TABLE(TMouseWindow);
+};
+
+// The other button messages have no dispatcher of their own; their kind comes from the table.
+template <char Kind>
+LRESULT LogOther(TWindow& window, WPARAM wParam, LPARAM lParam) {
+  auto& w = static_cast<TMouseWindow&>(window);
+  w.Messages.push_back(
+      {Kind, UINT(wParam), std::int16_t(LOWORD(lParam)), std::int16_t(HIWORD(lParam))});
+  return 0;
+}
+
+DEFINE_RESPONSE_TABLE1(TMouseWindow, TWindow)
+EV_WM_LBUTTONDOWN, EV_WM_RBUTTONDOWN, EV_WM_MOUSEMOVE, {WM_LBUTTONUP, 0, 0, &LogOther<'l'>},
+    {WM_RBUTTONUP, 0, 0, &LogOther<'r'>}, {WM_LBUTTONDBLCLK, 0, 0, &LogOther<'D'>},
+    {WM_RBUTTONDBLCLK, 0, 0, &LogOther<'E'>}, END_RESPONSE_TABLE;
+
+struct TPressCase {
+  Qt::MouseButton Button;
+  Qt::KeyboardModifiers Modifiers;
+  QPoint Point;
+  TMouseMessage Expected;
+};
+
+TEST(MouseInput, PressGivesItsButtonTheKeyFlagsAndTheClientPoint) {
+  const TPressCase cases[] = {
+      {Qt::LeftButton, Qt::NoModifier, {10, 20}, {'L', MK_LBUTTON, 10, 20}},
+      {Qt::LeftButton, Qt::ShiftModifier, {0, 47}, {'L', MK_LBUTTON | MK_SHIFT, 0, 47}},
+      {Qt::RightButton, Qt::ControlModifier, {63, 47}, {'R', MK_RBUTTON | MK_CONTROL, 63, 47}},
+      {Qt::RightButton,
+       Qt::ShiftModifier | Qt::ControlModifier,
+       {5, 6},
+       {'R', MK_RBUTTON | MK_SHIFT | MK_CONTROL, 5, 6}},
+  };
+  for (const TPressCase& c : cases) {
+    TMouseWindow window;
+    QTest::mousePress(window.Widget(), c.Button, c.Modifiers, c.Point);
+    QTest::mouseRelease(window.Widget(), c.Button, c.Modifiers, c.Point);
+    ASSERT_FALSE(window.Messages.empty());
+    EXPECT_EQ(window.Messages.front(), c.Expected);
+  }
+}
+
+struct TMoveCase {
+  Qt::MouseButtons Buttons;
+  Qt::KeyboardModifiers Modifiers;
+  UINT Keys;
+};
+
+TEST(MouseInput, MoveCarriesTheHeldButtonsAndKeysAsFlags) {
+  const TMoveCase cases[] = {
+      {Qt::NoButton, Qt::NoModifier, 0},
+      {Qt::NoButton, Qt::ShiftModifier, MK_SHIFT},
+      {Qt::LeftButton, Qt::ShiftModifier, MK_LBUTTON | MK_SHIFT},
+      {Qt::RightButton, Qt::ControlModifier, MK_RBUTTON | MK_CONTROL},
+      {Qt::LeftButton | Qt::RightButton, Qt::NoModifier, MK_LBUTTON | MK_RBUTTON},
+  };
+  for (const TMoveCase& c : cases) {
+    TMouseWindow window;
+    QPointF at(12, 34);
+    QMouseEvent move(QEvent::MouseMove, at, window.Widget()->mapToGlobal(at), Qt::NoButton,
+                     c.Buttons, c.Modifiers);
+    QApplication::sendEvent(window.Widget(), &move);
+    EXPECT_EQ(window.Messages, (std::vector<TMouseMessage>{{'M', c.Keys, 12, 34}}));
+  }
+}
+
+TEST(MouseInput, DragPastTheTopLeftGivesNegativePoints) {
+  TMouseWindow window;
+  QTest::mousePress(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseMove(window.Window(), QPoint(-3, -9));
+  QTest::mouseMove(window.Window(), QPoint(-300, 2));
+  QTest::mouseRelease(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(-300, 2));
+  // What comes before the press (the pointer arriving at the window) does not matter here.
+  std::vector<TMouseMessage> moves;
+  bool pressed = false;
+  for (const TMouseMessage& m : window.Messages) {
+    pressed = pressed || m.Kind == 'L';
+    if (pressed && m.Kind == 'M')
+      moves.push_back(m);
+  }
+  EXPECT_EQ(moves,
+            (std::vector<TMouseMessage>{{'M', MK_LBUTTON, -3, -9}, {'M', MK_LBUTTON, -300, 2}}));
+}
+
+std::string Kinds(const std::vector<TMouseMessage>& messages) {
+  std::string kinds;
+  for (const TMouseMessage& m : messages)
+    if (m.Kind != 'M')
+      kinds += m.Kind;
+  return kinds;
+}
+
+TEST(MouseInput, DoubleClickGivesDownUpDoubleClickUpAsWin32Does) {
+  TMouseWindow left;
+  QTest::mouseDClick(left.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_EQ(Kinds(left.Messages), "LlDl");
+  TMouseWindow right;
+  QTest::mouseDClick(right.Window(), Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_EQ(Kinds(right.Messages), "RrEr");
+}
+
+TEST(MouseInput, TwoSlowClicksAreTwoClicks) {
+  TMouseWindow window;
+  QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_EQ(Kinds(window.Messages), "LlLl");
+}
+
+TEST(MouseInput, WindowDestroyedByItsOwnPressGoesQuietly) {
+  TApplication app;
+  TMouseWindow window;
+  window.DestroyOnPress = true;
+  QTest::mousePress(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_EQ(window.HWindow, nullptr);
+  app.PumpWaitingMessages();
+  EXPECT_EQ(Kinds(window.Messages), "L");
+  // The test's own record of the held button ends with a release elsewhere.
+  TMouseWindow other;
+  QTest::mouseRelease(other.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+}
+
+}  // namespace
