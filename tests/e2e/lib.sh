@@ -7,6 +7,7 @@
 # field window; CX, CY (the frame's client origin on the screen) and FY (the screen row of
 # field row 0, below the menu bar) turn them into screen pixels.
 
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WAIT_SECONDS=${WAIT_SECONDS:-20}
 SHOTS=$ART/shots
 mkdir -p "$SHOTS"
@@ -91,7 +92,9 @@ EOF
 start_app() {
   local app=$1 run=$2
   APP_LOG=$ART/app-$run.log
-  env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$app" >"$APP_LOG" 2>&1 &
+  env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan.supp:print_suppressions=0" \
+    "$app" >"$APP_LOG" 2>&1 &
   APP_PID=$!
   STARTED_PIDS+=("$APP_PID")
   wait_until find_app_window "Cellarion for Windows" || fail "" "no frame window appeared (see $APP_LOG)"
@@ -299,4 +302,44 @@ read_counter() {
       if (number == "") { print "no digits in the counter" > "/dev/stderr"; exit 1 }
       print number + 0
     }'
+}
+
+# Presses a menu mnemonic and an item's letter: command_key c g is Command > Step One Generation.
+command_key() { xdotool key "alt+$1" "$2"; }
+
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# Types text into the focused edit field in place of what it holds.
+replace_text() { xdotool key ctrl+a type "$1"; }
+
+# Runs Step One Generation and waits for the counter below a field of the given height to
+# change; sets SHOT.
+step_once() {
+  local height=$1 before
+  before=$(counter_sum "$SHOT" "$height")
+  command_key c g
+  wait_until counter_changed_from "$before" "$height" stepped ||
+    fail "$SHOT" "Step One Generation did not change the counter"
+}
+
+expect_counter() {
+  local want=$1 height=$2 what=$3 seen
+  seen=$(read_counter "$SHOT" "$height") || fail "$SHOT" "$what: the counter cannot be read"
+  [ "$seen" = "$want" ] || fail "$SHOT" "$what: the counter shows $seen, not $want"
+  pass "$what: the counter shows $want"
+}
+
+# Captures the glyphs 0 to 9 from the counter of a new program while stepping it, then checks
+# that the counter reads 10, 11 and 12 after three more steps.
+learn_digits() {
+  local height=$1 d
+  capture_glyph 0 "$SHOT" "$height" || fail "$SHOT" "no digit in the counter at start"
+  for d in 1 2 3 4 5 6 7 8 9; do
+    step_once "$height"
+    capture_glyph "$d" "$SHOT" "$height" || fail "$SHOT" "no digit in the counter after $d steps"
+  done
+  for d in 10 11 12; do
+    step_once "$height"
+    expect_counter "$d" "$height" "after $d steps"
+  done
 }

@@ -82,23 +82,6 @@ check_counter_placement() {
     END { if (ink < 20) { print "the counter line is blank"; exit 1 } }'
 }
 
-command_key() { xdotool key "alt+$1" "$2"; }
-
-# Runs Step One Generation and waits for the counter to change; sets SHOT.
-step_once() {
-  local before
-  before=$(counter_sum "$SHOT" 320)
-  command_key c g
-  wait_until counter_changed_from "$before" 320 stepped || fail "$SHOT" "Step One Generation did not change the counter"
-}
-
-expect_counter() {
-  local want=$1 height=$2 what=$3 seen
-  seen=$(read_counter "$SHOT" "$height") || fail "$SHOT" "$what: the counter cannot be read"
-  [ "$seen" = "$want" ] || fail "$SHOT" "$what: the counter shows $seen, not $want"
-  pass "$what: the counter shows $want"
-}
-
 check_frame() {
   [ "$(window_name "$APP_WIN")" = "Cellarion for Windows" ] || fail "" "the frame's caption is '$(window_name "$APP_WIN")'"
   pass "the frame's caption is \"Cellarion for Windows\""
@@ -111,21 +94,6 @@ check_frame() {
   pass "a black 480 x 320 field at the client area's top-left (below a $((FY - CY))-pixel menu bar), background around it"
   check_counter_placement 320 || fail "$SHOT" "the counter line below the field"
   pass "the counter line stands 5 pixels below the field"
-}
-
-# Captures the glyphs 0 to 9 from the counter while stepping an empty field, then checks that
-# the counter reads 10, 11 and 12 after three more steps.
-learn_digits() {
-  local d
-  capture_glyph 0 "$SHOT" 320 || fail "$SHOT" "no digit in the counter at start"
-  for d in 1 2 3 4 5 6 7 8 9; do
-    step_once
-    capture_glyph "$d" "$SHOT" 320 || fail "$SHOT" "no digit in the counter after $d steps"
-  done
-  for d in 10 11 12; do
-    step_once
-    expect_counter "$d" 320 "after $d steps"
-  done
 }
 
 click_cell() {
@@ -172,7 +140,7 @@ check_drawing() {
 check_steps() {
   local expected=$DRAWN n
   for n in 13 14; do
-    step_once
+    step_once 320
     expected=$(life_step 480 320 <<<"$expected")
     expect_field "$expected" "Step One Generation computed the next generation (blinker turned)"
     expect_counter "$n" 320 "after step $n"
@@ -232,7 +200,7 @@ check_running_and_pause() {
   n=$(read_counter "$SHOT" 320) || fail "$SHOT" "the counter cannot be read after Pause"
   [ "$n" -gt 14 ] || fail "$SHOT" "the counter shows $n after running"
   pass "after Pause two screenshots a second apart are identical; the counter shows $n"
-  step_once
+  step_once 320
   expect_counter $((n + 1)) 320 "Step after Pause"
   GENERATION=$((n + 1))
 }
@@ -247,8 +215,6 @@ edit_shows() {
   pass "$what shows $want"
 }
 
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-
 open_field_size() {
   command_key c f
   wait_until find_app_window "フィールドサイズの入力" || fail "$SHOT" "no window \"フィールドサイズの入力\" after Command > Field Size"
@@ -260,9 +226,6 @@ open_field_size() {
   edit_shows 320 "the height field"
   xdotool key shift+Tab
 }
-
-# Types text into the focused edit field in place of what it holds.
-replace_text() { xdotool key ctrl+a type "$1"; }
 
 # Takes a screenshot and tells whether the rectangle differs from the digest given.
 region_changed() {
@@ -322,7 +285,7 @@ check_quit() {
 first_run() {
   start_app "$APP" 1
   check_frame
-  learn_digits
+  learn_digits 320
   draw_cells
   check_drawing
   check_steps
