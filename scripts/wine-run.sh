@@ -8,13 +8,20 @@ export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree
 # Debian names Wine's commands with the suffix -stable unless an unsuffixed one is installed.
 tool() { command -v "$1" || command -v "$1-stable"; }
 
-# The prefix is made once; programs started at the same time wait for it.
+# The prefix is made once; programs started at the same time wait for it. Its programs run in a
+# virtual desktop of Wine's own, which draws their window frames and captions as Windows would,
+# and needs no window manager on the X server: without one, Wine waits two seconds for each
+# window it hides.
 mkdir -p "$prefix"
 (
   flock 9
-  if [ ! -f "$prefix/system.reg" ]; then
+  if [ ! -f "$prefix/.made" ]; then
     "$(tool wineboot)" -i >/dev/null 2>&1
+    "$(tool wine)" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "$(tool wine)" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+      /d "${CELLARION_WINE_DESKTOP:-1024x768}" /f >/dev/null 2>&1
     "$(tool wineserver)" -w
+    touch "$prefix/.made"
   fi
 ) 9>"$prefix/.made.lock"
 exec "$(tool wine)" "$@"

@@ -2,11 +2,16 @@
 // counter line, and a paint that fails half-way.
 #include <gtest/gtest.h>
 
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#else
+// mingw-w64 has no AddressSanitizer, and nothing to poison.
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <ostream>
 #include <string>
@@ -44,13 +49,13 @@ class TPlacedPlaneAllocator {
   explicit TPlacedPlaneAllocator(std::size_t boundary) : Saved(TLifeGame::Allocator) {
     Boundary = boundary;
     Plane = nullptr;
-    Arena = static_cast<std::uint8_t*>(std::aligned_alloc(kBlockSize, kArenaSize));
+    Arena = static_cast<std::uint8_t*>(::operator new(kArenaSize, std::align_val_t(kBlockSize)));
     TLifeGame::Allocator = {&Allocate, &Release};
   }
   ~TPlacedPlaneAllocator() {
     TLifeGame::Allocator = Saved;
     ASAN_UNPOISON_MEMORY_REGION(Arena, kArenaSize);
-    std::free(Arena);
+    ::operator delete(Arena, std::align_val_t(kBlockSize));
   }
   TPlacedPlaneAllocator(const TPlacedPlaneAllocator&) = delete;
   TPlacedPlaneAllocator& operator=(const TPlacedPlaneAllocator&) = delete;
