@@ -5,6 +5,13 @@
 // so that the engine can run the very soup that a Golly comparison runs. A 4096 x 4094 soup
 // (peer-bgolly.sh with EXACT=1) is placed in rows 1 to 4094 and then evolves cell for cell as
 // in Golly's 4096 x 4094 bounded grid.
+//
+// CELLARION_RLE names a pattern of any size for BM_Rle, which runs it on a field two rows
+// taller, between the frozen top and bottom rows, over generations 100 to 300 as
+// peer-bgolly.sh times Golly. scripts/bench-vs-golly.sh runs the two side by side.
+//
+// CELLARION_BENCH_ITERATIONS=N runs every benchmark once for exactly N iterations: two runs
+// under callgrind with different N give the instructions of one step, free of machine load.
 
 #include <benchmark/benchmark.h>
 
@@ -42,10 +49,11 @@ Cells RandomSoup(int width, int height) {
   return live;
 }
 
-// The live cells of an RLE pattern, and the height its header gives: '#' lines are skipped,
+// The live cells of an RLE pattern, and the size its header gives: '#' lines are skipped,
 // then <count>b is dead, <count>o (or any other letter) live, <count>$ ends rows, '!' ends.
 struct Pattern {
   Cells live;
+  int width = 0;
   int height = 0;
 };
 
@@ -64,7 +72,7 @@ Pattern ReadRle(const std::string& path) {
       continue;
     }
     if (line[0] == 'x') {
-      std::sscanf(line.c_str(), "x = %*d, y = %d", &pattern.height);
+      std::sscanf(line.c_str(), "x = %d, y = %d", &pattern.width, &pattern.height);
       continue;
     }
     for (const char c : line) {
@@ -181,6 +189,17 @@ void RunWindow(benchmark::State& state, TLifeGame& game, int warmup, int window)
   ReportRates(state, game);
 }
 
+void FixIterations(benchmark::internal::Benchmark* registered) {
+  if (const char* iterations = std::getenv("CELLARION_BENCH_ITERATIONS")) {
+    registered->Iterations(std::atoll(iterations));
+  }
+}
+
+void Configure(benchmark::internal::Benchmark* registered) {
+  registered->Unit(benchmark::kMicrosecond);
+  FixIterations(registered);
+}
+
 // A 50 % soup, timed over generations 100 to 300 while it is still busy everywhere.
 void BM_Soup(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
@@ -199,7 +218,7 @@ void BM_Soup(benchmark::State& state) {
   }
   RunWindow(state, game, 100, 200);
 }
-BENCHMARK(BM_Soup)->Args({480, 320})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Soup)->Args({480, 320})->Args({4096, 4096})->Apply(Configure);
 
 // Nothing changes: the cost of a step is the passes over the range tables.
 void BM_StillLifes(benchmark::State& state) {
@@ -208,7 +227,7 @@ void BM_StillLifes(benchmark::State& state) {
   Place(game, Blocks(4096, 4096));
   RunWindow(state, game, 2, 1 << 30);
 }
-BENCHMARK(BM_StillLifes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillLifes)->Apply(Configure);
 
 // A few gliders on a large empty field.
 void BM_Gliders(benchmark::State& state) {
@@ -217,7 +236,17 @@ void BM_Gliders(benchmark::State& state) {
   Place(game, Gliders(4096, 4096));
   RunWindow(state, game, 0, 1000);
 }
-BENCHMARK(BM_Gliders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gliders)->Apply(Configure);
+
+// The pattern of an RLE file in rows 1 to its height, on a field of its width and two rows more.
+void BM_Rle(benchmark::State& state, const std::string& path) {
+  const Pattern pattern = ReadRle(path);
+  TLifeGame game;
+  game.Resize(pattern.width, pattern.height + 2);
+  Place(game, pattern.live, 1);
+  state.SetLabel(std::to_string(game.Width) + "x" + std::to_string(game.Height) + " " + path);
+  RunWindow(state, game, 100, 200);
+}
 
 // One SetCell on a random cell of the default field; every other pass over the cells clears
 // them again, so that each call flips a cell.
@@ -247,8 +276,19 @@ void BM_SetCell(benchmark::State& state) {
   state.counters["edits/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SetCell);
+BENCHMARK(BM_SetCell)->Apply(FixIterations);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* rle = std::getenv("CELLARION_RLE")) {
+    Configure(benchmark::RegisterBenchmark("BM_Rle", BM_Rle, std::string(rle)));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
