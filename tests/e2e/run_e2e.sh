@@ -75,11 +75,16 @@ check_layout() {
       }'
 }
 
-# Checks that the counter line stands 5 blank rows below a field of the given height.
+# Checks that the counter line stands just below a field of the given height: its text box
+# starts 5 rows below the field, so those rows stay blank, and its letters begin within a few
+# rows more (the font's space above its capitals).
 check_counter_placement() {
   counter_rows "$SHOT" "$1" | awk '
-    { for (i = 1; i <= NF; i++) if ($i < 224) { if (NR <= 5) { print "ink in the 5 rows below the field"; exit 1 } ink++ } }
-    END { if (ink < 20) { print "the counter line is blank"; exit 1 } }'
+    { for (i = 1; i <= NF; i++) if ($i < 224) { if (NR <= 5) { print "ink in the 5 rows below the field"; exit 1 } if (!top) top = NR; ink++ } }
+    END {
+      if (ink < 20) { print "the counter line is blank"; exit 1 }
+      if (top > 12) { printf "the counter line starts %d rows below the field\n", top - 1; exit 1 }
+    }'
 }
 
 check_frame() {
@@ -93,7 +98,7 @@ check_frame() {
   check_layout 480 320 600 340 || fail "$SHOT" "the 480 x 320 field and the background around it"
   pass "a black 480 x 320 field at the client area's top-left (below a $((FY - CY))-pixel menu bar), background around it"
   check_counter_placement 320 || fail "$SHOT" "the counter line below the field"
-  pass "the counter line stands 5 pixels below the field"
+  pass "the counter line stands below the field, its first 5 rows blank"
 }
 
 click_cell() {
@@ -115,7 +120,7 @@ drag_row() {
 }
 
 draw_cells() {
-  local x y
+  local cell x y
   for cell in "5 0" "470 319" "0 160" "479 100" "50 50" "300 250"; do
     read -r x y <<<"$cell"
     click_cell 1 "$x" "$y"
@@ -125,10 +130,11 @@ draw_cells() {
   wait_until cell_is 300 250 "$BLACK" || fail "$SHOT" "a right click did not make cell 300 250 dead"
   drag_row 1 100 200 202
   drag_row 1 200 100 104
-  drag_row 3 200 101 103
-  # Clicks right of the field and on the counter line change nothing.
+  # Clicks right of the field and on the counter line change nothing; the drag after them
+  # shows that they have been handled when the field is checked.
   click_cell 1 600 100
   click_cell 1 10 330
+  drag_row 3 200 101 103
 }
 
 check_drawing() {
@@ -234,7 +240,7 @@ region_changed() {
 }
 
 check_too_small() {
-  local before box geometry clean
+  local before box geometry clean bx by bw bh
   replace_text 0
   shot before-error
   clean=$SHOT
@@ -274,11 +280,11 @@ check_new_size() {
   expect_counter "$GENERATION" 48 "below the new field"
 }
 
-check_quit() {
-  command_key f q
-  wait_app_exit || fail "" "File > Quit did not end the program"
-  [ "$APP_STATUS" = 0 ] || fail "" "File > Quit: exit status $APP_STATUS (see $APP_LOG)"
-  ! sanitizer_reports "$APP_LOG" || fail "" "sanitizer reports in $APP_LOG"
+# Waits for the program to end after the given action and checks that it ended cleanly.
+expect_clean_exit() {
+  wait_app_exit || fail "" "$1 did not end the program"
+  [ "$APP_STATUS" = 0 ] || fail "" "$1: exit status $APP_STATUS (see $APP_LOG)"
+  ! sanitizer_reports "$APP_LOG" || fail "" "$1: sanitizer reports in $APP_LOG"
   pass "$1 ends the program with exit status 0"
 }
 
@@ -294,7 +300,8 @@ first_run() {
   open_field_size
   check_too_small
   check_new_size
-  check_quit "File > Quit"
+  command_key f q
+  expect_clean_exit "File > Quit"
 }
 
 # A close request from the window manager (as from the close box), while generations run.
@@ -307,10 +314,7 @@ second_run() {
   command_key c s
   wait_until counter_changed_from "$counter" 320 second-running || fail "$SHOT" "Start in the second run"
   wmctrl -i -c "$APP_WIN"
-  wait_app_exit || fail "" "the close request did not end the program"
-  [ "$APP_STATUS" = 0 ] || fail "" "close request: exit status $APP_STATUS (see $APP_LOG)"
-  ! sanitizer_reports "$APP_LOG" || fail "" "sanitizer reports in $APP_LOG"
-  pass "a close request while running ends the program with exit status 0"
+  expect_clean_exit "a close request while running"
 }
 
 start_x 1280x1024x24
