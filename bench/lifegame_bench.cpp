@@ -133,7 +133,8 @@ class Snapshot {
   explicit Snapshot(const TLifeGame& game)
       : planes_{Copy(game.Cells, game), Copy(game.EastCells, game), Copy(game.WestCells, game),
                 Copy(game.ShadowCells, game)},
-        changed_(game.Changed.Ranges, game.Changed.Ranges + game.Height) {}
+        changed_(game.Changed.Ranges, game.Changed.Ranges + game.Height),
+        changedRows_(game.ChangedRows, game.ChangedRows + (game.Height + 31) / 32) {}
 
   void Restore(TLifeGame& game) const {
     std::uint8_t* const planes[4] = {game.Cells, game.EastCells, game.WestCells, game.ShadowCells};
@@ -141,6 +142,7 @@ class Snapshot {
       std::memcpy(planes[p], planes_[p].data(), planes_[p].size());
     }
     std::memcpy(game.Changed.Ranges, changed_.data(), changed_.size() * sizeof(TRowRange));
+    std::memcpy(game.ChangedRows, changedRows_.data(), changedRows_.size() * sizeof(std::uint32_t));
   }
 
  private:
@@ -150,6 +152,7 @@ class Snapshot {
 
   std::vector<std::uint8_t> planes_[4];
   std::vector<TRowRange> changed_;
+  std::vector<std::uint32_t> changedRows_;
 };
 
 void Place(TLifeGame& game, const Cells& cells, int top = 0) {

@@ -1,8 +1,13 @@
 #include "engine/lifegame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -13,90 +18,413 @@ void ReleaseWithDelete(void* block) {
   delete[] static_cast<std::uint8_t*>(block);
 }
 
-// A step notes at most WordsPerRow - 2 words of a row, 128 for the widest field.
-constexpr int kNotedWords = 512;
-
-// Plane words are read and written in the machine's byte order: the adder works on matching bit
+// Cell bits that the step combines with one operation each: Bytes bytes of a plane row, that is
+// Words 32-bit words. Load and Store keep the bytes in plane order. The shifts move the bits of
+// every lane of 32 or 64 bits, and Differs(a, b) has bit k set where word k of a and b differ.
+// The step reads plane words in the machine's byte order: the adder works on matching bit
 // positions only, so the order of the bits within a word does not matter to it.
-std::uint32_t LoadWord(const std::uint8_t* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
+template <typename T>
+struct TScalarBits {
+  static constexpr int Bytes = sizeof(T);
+  static constexpr int Words = sizeof(T) / 4;
+  T Bits;
+
+  static TScalarBits Load(const std::uint8_t* p) {
+    TScalarBits v;
+    std::memcpy(&v.Bits, p, Bytes);
+    return v;
+  }
+  void Store(std::uint8_t* p) const { std::memcpy(p, &Bits, Bytes); }
+  static TScalarBits Repeat(std::uint8_t byte) { return {static_cast<T>(T(~T{0}) / 0xFF * byte)}; }
+};
+
+template <typename T>
+TScalarBits<T> operator&(TScalarBits<T> a, TScalarBits<T> b) {
+  return {static_cast<T>(a.Bits & b.Bits)};
+}
+template <typename T>
+TScalarBits<T> operator|(TScalarBits<T> a, TScalarBits<T> b) {
+  return {static_cast<T>(a.Bits | b.Bits)};
+}
+template <typename T>
+TScalarBits<T> operator^(TScalarBits<T> a, TScalarBits<T> b) {
+  return {static_cast<T>(a.Bits ^ b.Bits)};
+}
+template <typename T>
+TScalarBits<T> AndNot(TScalarBits<T> a, TScalarBits<T> b) {
+  return {static_cast<T>(a.Bits & ~b.Bits)};
+}
+template <typename T>
+TScalarBits<T> ShiftLeft(TScalarBits<T> a, int n) {
+  return {static_cast<T>(a.Bits << n)};
+}
+template <typename T>
+TScalarBits<T> ShiftRight(TScalarBits<T> a, int n) {
+  return {static_cast<T>(a.Bits >> n)};
+}
+inline unsigned Differs(TScalarBits<std::uint32_t> a, TScalarBits<std::uint32_t> b) {
+  return a.Bits != b.Bits;
 }
 
-void StoreWord(std::uint8_t* p, std::uint32_t word) {
-  std::memcpy(p, &word, sizeof word);
+using TWord = TScalarBits<std::uint32_t>;
+using TDoubleWord = TScalarBits<std::uint64_t>;
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The same operations on SSE2 and AVX2 registers. Each function carries its instruction set, so
+// the program needs no compiler flags for them and runs them only where the processor has them.
+struct TSse2Bits {
+  static constexpr int Bytes = 16;
+  static constexpr int Words = 4;
+  __m128i Bits;
+
+  [[gnu::target("sse2")]] static TSse2Bits Load(const std::uint8_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+  }
+  [[gnu::target("sse2")]] void Store(std::uint8_t* p) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Bits);
+  }
+  [[gnu::target("sse2")]] static TSse2Bits Repeat(std::uint8_t byte) {
+    return {_mm_set1_epi8(static_cast<char>(byte))};
+  }
+};
+
+[[gnu::target("sse2")]] inline TSse2Bits operator&(TSse2Bits a, TSse2Bits b) {
+  return {_mm_and_si128(a.Bits, b.Bits)};
+}
+[[gnu::target("sse2")]] inline TSse2Bits operator|(TSse2Bits a, TSse2Bits b) {
+  return {_mm_or_si128(a.Bits, b.Bits)};
+}
+[[gnu::target("sse2")]] inline TSse2Bits operator^(TSse2Bits a, TSse2Bits b) {
+  return {_mm_xor_si128(a.Bits, b.Bits)};
+}
+[[gnu::target("sse2")]] inline TSse2Bits AndNot(TSse2Bits a, TSse2Bits b) {
+  return {_mm_andnot_si128(b.Bits, a.Bits)};
+}
+[[gnu::target("sse2")]] inline TSse2Bits ShiftLeft(TSse2Bits a, int n) {
+  return {_mm_slli_epi64(a.Bits, n)};
+}
+[[gnu::target("sse2")]] inline TSse2Bits ShiftRight(TSse2Bits a, int n) {
+  return {_mm_srli_epi64(a.Bits, n)};
+}
+[[gnu::target("sse2")]] inline unsigned Differs(TSse2Bits a, TSse2Bits b) {
+  const __m128i same = _mm_cmpeq_epi32(a.Bits, b.Bits);
+  return ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) & 0xF;
 }
 
-// Eight bytes as one number with the first byte most significant, so that the cells lie in
-// column order from bit 63 down and a shift by one bit moves every cell by one column. The
-// compiler turns each into one load or store and a byte swap.
-std::uint64_t LoadColumns(const std::uint8_t* p) {
-  return std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
-         std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
-         std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
+struct TAvx2Bits {
+  static constexpr int Bytes = 32;
+  static constexpr int Words = 8;
+  __m256i Bits;
+
+  [[gnu::target("avx2")]] static TAvx2Bits Load(const std::uint8_t* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+  }
+  [[gnu::target("avx2")]] void Store(std::uint8_t* p) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), Bits);
+  }
+  [[gnu::target("avx2")]] static TAvx2Bits Repeat(std::uint8_t byte) {
+    return {_mm256_set1_epi8(static_cast<char>(byte))};
+  }
+};
+
+[[gnu::target("avx2")]] inline TAvx2Bits operator&(TAvx2Bits a, TAvx2Bits b) {
+  return {_mm256_and_si256(a.Bits, b.Bits)};
+}
+[[gnu::target("avx2")]] inline TAvx2Bits operator|(TAvx2Bits a, TAvx2Bits b) {
+  return {_mm256_or_si256(a.Bits, b.Bits)};
+}
+[[gnu::target("avx2")]] inline TAvx2Bits operator^(TAvx2Bits a, TAvx2Bits b) {
+  return {_mm256_xor_si256(a.Bits, b.Bits)};
+}
+[[gnu::target("avx2")]] inline TAvx2Bits AndNot(TAvx2Bits a, TAvx2Bits b) {
+  return {_mm256_andnot_si256(b.Bits, a.Bits)};
+}
+[[gnu::target("avx2")]] inline TAvx2Bits ShiftLeft(TAvx2Bits a, int n) {
+  return {_mm256_slli_epi64(a.Bits, n)};
+}
+[[gnu::target("avx2")]] inline TAvx2Bits ShiftRight(TAvx2Bits a, int n) {
+  return {_mm256_srli_epi64(a.Bits, n)};
+}
+[[gnu::target("avx2")]] inline unsigned Differs(TAvx2Bits a, TAvx2Bits b) {
+  const __m256i same = _mm256_cmpeq_epi32(a.Bits, b.Bits);
+  return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0xFF;
 }
 
-void StoreColumns(std::uint8_t* p, std::uint64_t columns) {
-  p[0] = static_cast<std::uint8_t>(columns >> 56);
-  p[1] = static_cast<std::uint8_t>(columns >> 48);
-  p[2] = static_cast<std::uint8_t>(columns >> 40);
-  p[3] = static_cast<std::uint8_t>(columns >> 32);
-  p[4] = static_cast<std::uint8_t>(columns >> 24);
-  p[5] = static_cast<std::uint8_t>(columns >> 16);
-  p[6] = static_cast<std::uint8_t>(columns >> 8);
-  p[7] = static_cast<std::uint8_t>(columns);
-}
+#endif
 
-// Writes bytes begin..end - 1 of one row of the shifted planes from row `cells` of ShadowCells:
+// The step's kernels below are templates over the bits type and always inlined, so that each
+// path's entry function, compiled for its instruction set, holds the whole loop.
+
+// Writes bytes b .. b + V::Bytes - 1 of one row of the shifted planes from row `cells` of
+// ShadowCells:
 //   west[b] = cells[b] >> 1 | cells[b - 1] << 7      (each cell's left neighbour)
 //   east[b] = cells[b] << 1 | cells[b + 1] >> 7      (each cell's right neighbour)
-// Eight bytes at a time, then byte by byte; both give the same bytes. The caller keeps
-// 1 <= begin and end <= Stride - 1, so bytes b - 1 and b + 1 lie in the row.
-void ShiftRow(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
-              int end) {
-  int b = begin;
-  for (; b + 8 <= end; b += 8) {
-    const std::uint64_t columns = LoadColumns(cells + b);
-    StoreColumns(west + b, columns >> 1 | std::uint64_t{cells[b - 1]} << 63);
-    StoreColumns(east + b, columns << 1 | cells[b + 8] >> 7);
+// The masks keep each shifted bit in its own byte and take the bit that crosses a byte edge from
+// the neighbouring byte, loaded one byte off. So the bytes keep plane order, most significant
+// bit leftmost, however wide V is and whatever the machine's byte order.
+template <typename V>
+[[gnu::always_inline]] inline void ShiftBlock(const std::uint8_t* cells, std::uint8_t* east,
+                                              std::uint8_t* west, int b) {
+  const V here = V::Load(cells + b);
+  const V left = V::Load(cells + b - 1);
+  const V right = V::Load(cells + b + 1);
+  ((ShiftRight(here, 1) & V::Repeat(0x7F)) | (ShiftLeft(left, 7) & V::Repeat(0x80)))
+      .Store(west + b);
+  ((ShiftLeft(here, 1) & V::Repeat(0xFE)) | (ShiftRight(right, 7) & V::Repeat(0x01)))
+      .Store(east + b);
+}
+
+// Refreshes bytes begin .. end - 1 with blocks of the widest of V, Narrower... that the span
+// fills, the last block ending at end and overlapping the one before: refreshing a byte twice
+// writes the same value. The caller keeps 1 <= begin, end <= Stride - 1 and end - begin >= 4,
+// the narrowest block.
+template <typename V, typename... Narrower>
+[[gnu::always_inline]] inline void ShiftRow(const std::uint8_t* cells, std::uint8_t* east,
+                                            std::uint8_t* west, int begin, int end) {
+  if constexpr (sizeof...(Narrower) > 0) {
+    if (end - begin < V::Bytes) {
+      ShiftRow<Narrower...>(cells, east, west, begin, end);
+      return;
+    }
   }
-  for (; b < end; ++b) {
-    west[b] = static_cast<std::uint8_t>(cells[b] >> 1 | cells[b - 1] << 7);
-    east[b] = static_cast<std::uint8_t>(cells[b] << 1 | cells[b + 1] >> 7);
+  const int last = end - V::Bytes;
+  for (int b = begin;; b += V::Bytes) {
+    b = std::min(b, last);
+    ShiftBlock<V>(cells, east, west, b);
+    if (b == last) {
+      return;
+    }
   }
 }
 
-// Adds one neighbour word to the counts: a half adder into ones whose carry ripples into twos.
-// A carry out of twos sets fours, which then stays set: four or more neighbours always kill.
-void AddNeighbour(std::uint32_t v, std::uint32_t& ones, std::uint32_t& twos, std::uint32_t& fours) {
-  const std::uint32_t carry = ones & v;
-  ones ^= v;
-  fours |= twos & carry;
-  twos ^= carry;
+// The rows of the planes around one row being evaluated: the nine neighbourhood rows of
+// ShadowCells, EastCells and WestCells (N, C, S above, at and below the row), and the row of
+// Cells that receives the new words.
+struct TRowPlanes {
+  const std::uint8_t* N;
+  const std::uint8_t* C;
+  const std::uint8_t* S;
+  const std::uint8_t* NE;
+  const std::uint8_t* E;
+  const std::uint8_t* SE;
+  const std::uint8_t* NW;
+  const std::uint8_t* W;
+  const std::uint8_t* SW;
+  std::uint8_t* Next;
+};
+
+// Adds one neighbour to the counts: a half adder into ones whose carry ripples into twos. A carry
+// out of twos sets fours, which then stays set: four or more neighbours always kill.
+template <typename V>
+[[gnu::always_inline]] inline void AddNeighbour(V v, V& ones, V& twos, V& fours) {
+  const V carry = ones & v;
+  ones = ones ^ v;
+  fours = fours | (twos & carry);
+  twos = twos ^ carry;
 }
 
-// The next state of 32 cells from the nine words around them. The adder is bit-sliced: in every
-// bit position, ones, twos and fours count that cell's live neighbours. The first three go
-// through a full adder, the other five through AddNeighbour. twos is exact while the count is
-// at most 3, which is all the rule needs: live where the count is 3, or 2 and the cell is live.
-std::uint32_t NextWord(std::uint32_t n, std::uint32_t s, std::uint32_t c, std::uint32_t ne,
-                       std::uint32_t e, std::uint32_t se, std::uint32_t nw, std::uint32_t w,
-                       std::uint32_t sw) {
-  std::uint32_t ones = n ^ s ^ se;
-  std::uint32_t twos = (n & s) | ((n ^ s) & se);
-  std::uint32_t fours = 0;
-  AddNeighbour(e, ones, twos, fours);
-  AddNeighbour(ne, ones, twos, fours);
-  AddNeighbour(sw, ones, twos, fours);
-  AddNeighbour(w, ones, twos, fours);
-  AddNeighbour(nw, ones, twos, fours);
-  return (ones | c) & twos & ~fours;
+// The next state of the cells at byte `at` of the row, whose present state is `cells`. The adder
+// is bit-sliced: in every bit position, ones, twos and fours count that cell's live neighbours.
+// The first three go through a full adder, the other five through AddNeighbour. twos is exact
+// while the count is at most 3, which is all the rule needs: live where the count is 3, or 2 and
+// the cell is live.
+template <typename V>
+[[gnu::always_inline]] inline V NextCells(const TRowPlanes& row, std::size_t at, V cells) {
+  const V n = V::Load(row.N + at);
+  const V s = V::Load(row.S + at);
+  const V se = V::Load(row.SE + at);
+  V ones = n ^ s ^ se;
+  V twos = (n & s) | ((n ^ s) & se);
+  V fours{};
+  AddNeighbour(V::Load(row.E + at), ones, twos, fours);
+  AddNeighbour(V::Load(row.NE + at), ones, twos, fours);
+  AddNeighbour(V::Load(row.SW + at), ones, twos, fours);
+  AddNeighbour(V::Load(row.W + at), ones, twos, fours);
+  AddNeighbour(V::Load(row.NW + at), ones, twos, fours);
+  return AndNot((ones | cells) & twos, fours);
+}
+
+// Evaluates words first .. last of a row and returns the first to the last of them that changed
+// (an empty range, Last < First, when none did). Blocks of the widest of V, Narrower... that the
+// span fills cover it, the last one ending at `last` and overlapping the one before, which only
+// stores the same new words again. Every word is stored, changed or not: an unchanged word
+// rewrites the value Cells already holds (it equals ShadowCells until the step stores it), and
+// the store costs less than a branch on change that a busy field cannot predict.
+template <typename V, typename... Narrower>
+[[gnu::always_inline]] inline TRowRange EvaluateRow(const TRowPlanes& row, TRowRange words) {
+  if constexpr (sizeof...(Narrower) > 0) {
+    if (words.Last - words.First + 1 < V::Words) {
+      return EvaluateRow<Narrower...>(row, words);
+    }
+  }
+  TRowRange changed{words.First, words.First - 1};
+  const int last = words.Last + 1 - V::Words;
+  for (int j = words.First;; j += V::Words) {
+    j = std::min(j, last);
+    const std::size_t at = 4 * static_cast<std::size_t>(j);
+    const V cells = V::Load(row.C + at);
+    const V next = NextCells(row, at, cells);
+    next.Store(row.Next + at);
+    if (const unsigned differs = Differs(next, cells)) {
+      if (changed.Last < changed.First) {
+        changed.First = j + std::countr_zero(differs);
+      }
+      changed.Last = j + std::bit_width(differs) - 1;
+    }
+    if (j == last) {
+      return changed;
+    }
+  }
+}
+
+// Each path's entry points: the kernels above compiled for one instruction set, with the block
+// sizes it offers, widest first.
+struct TStepKernel {
+  void (*ShiftRow)(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
+                   int end);
+  TRowRange (*EvaluateRow)(const TRowPlanes& row, TRowRange words);
+};
+
+void ShiftRowScalar(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
+                    int end) {
+  ShiftRow<TDoubleWord, TWord>(cells, east, west, begin, end);
+}
+TRowRange EvaluateRowScalar(const TRowPlanes& row, TRowRange words) {
+  return EvaluateRow<TWord>(row, words);
+}
+
+constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
+
+#if defined(__x86_64__) || defined(__i386__)
+
+[[gnu::target("sse2")]] void ShiftRowSse2(const std::uint8_t* cells, std::uint8_t* east,
+                                          std::uint8_t* west, int begin, int end) {
+  ShiftRow<TSse2Bits, TWord>(cells, east, west, begin, end);
+}
+[[gnu::target("sse2")]] TRowRange EvaluateRowSse2(const TRowPlanes& row, TRowRange words) {
+  return EvaluateRow<TSse2Bits, TWord>(row, words);
+}
+[[gnu::target("avx2")]] void ShiftRowAvx2(const std::uint8_t* cells, std::uint8_t* east,
+                                          std::uint8_t* west, int begin, int end) {
+  ShiftRow<TAvx2Bits, TSse2Bits, TWord>(cells, east, west, begin, end);
+}
+[[gnu::target("avx2")]] TRowRange EvaluateRowAvx2(const TRowPlanes& row, TRowRange words) {
+  return EvaluateRow<TAvx2Bits, TSse2Bits, TWord>(row, words);
+}
+
+constexpr TStepKernel kSse2Kernel = {&ShiftRowSse2, &EvaluateRowSse2};
+constexpr TStepKernel kAvx2Kernel = {&ShiftRowAvx2, &EvaluateRowAvx2};
+
+#endif
+
+const TStepKernel& KernelFor(TStepPath path) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (path == TStepPath::Avx2) {
+    return kAvx2Kernel;
+  }
+  if (path == TStepPath::Sse2) {
+    return kSse2Kernel;
+  }
+#endif
+  return kScalarKernel;
+}
+
+TStepPath WidestPath() {
+  for (TStepPath path : {TStepPath::Avx2, TStepPath::Sse2}) {
+    if (TLifeGame::Supports(path)) {
+      return path;
+    }
+  }
+  return TStepPath::Scalar;
+}
+
+TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
+  const std::size_t row = static_cast<std::size_t>(i) * game.Stride;
+  const std::size_t up = row - game.Stride;
+  const std::size_t down = row + game.Stride;
+  return {game.ShadowCells + up, game.ShadowCells + row, game.ShadowCells + down,
+          game.EastCells + up,   game.EastCells + row,   game.EastCells + down,
+          game.WestCells + up,   game.WestCells + row,   game.WestCells + down,
+          game.Cells + row};
+}
+
+// Row summaries: bit y % 32 of word y / 32 stands for row y.
+constexpr int kRowsPerWord = 32;
+
+std::size_t SummaryWords(std::int32_t height) {
+  return (static_cast<std::size_t>(height) + kRowsPerWord - 1) / kRowsPerWord;
+}
+
+void MarkRow(std::uint32_t* rows, std::int32_t y) {
+  rows[y / kRowsPerWord] |= std::uint32_t{1} << (y % kRowsPerWord);
+}
+
+// The bits of word k for the rows first .. last.
+std::uint32_t RowsBetween(std::size_t k, std::int32_t first, std::int32_t last) {
+  const std::int64_t base = static_cast<std::int64_t>(k) * kRowsPerWord;
+  const std::int64_t low = std::max<std::int64_t>(first - base, 0);
+  const std::int64_t high = std::min<std::int64_t>(last - base, kRowsPerWord - 1);
+  if (high < low) {
+    return 0;
+  }
+  return (~std::uint32_t{0} >> (kRowsPerWord - 1 - (high - low))) << low;
+}
+
+// The bits of word k for the rows 1 .. height - 2 that are in `rows` or next to a row in it.
+std::uint32_t RowsNear(const std::uint32_t* rows, std::size_t k, std::size_t words,
+                       std::int32_t height) {
+  const std::uint32_t above = k > 0 ? rows[k - 1] >> (kRowsPerWord - 1) : 0;
+  const std::uint32_t below = k + 1 < words ? rows[k + 1] << (kRowsPerWord - 1) : 0;
+  const std::uint32_t near = rows[k] | rows[k] << 1 | rows[k] >> 1 | above | below;
+  return near & RowsBetween(k, 1, height - 2);
+}
+
+// Calls visit(y) for the row of every bit set in `bits`, word k of a summary, in ascending order.
+template <typename Visit>
+void ForEachRow(std::uint32_t bits, std::size_t k, Visit visit) {
+  for (; bits != 0; bits &= bits - 1) {
+    visit(static_cast<std::int32_t>(k * kRowsPerWord) + std::countr_zero(bits));
+  }
+}
+
+template <typename Visit>
+void ForEachRow(const std::uint32_t* rows, std::size_t words, Visit visit) {
+  for (std::size_t k = 0; k < words; ++k) {
+    ForEachRow(rows[k], k, visit);
+  }
+}
+
+// Spread's rule for one row: the union of the source ranges in the row and the rows above and
+// below, one word wider on each side, clamped to the field words 1 .. limit - 2.
+TRowRange SpreadRow(const TRowRange* from, std::int32_t i, std::int32_t limit) {
+  const std::int32_t first = std::min({from[i - 1].First, from[i].First, from[i + 1].First});
+  const std::int32_t last = std::max({from[i - 1].Last, from[i].Last, from[i + 1].Last});
+  return {std::max(first - 1, 1), std::min(last + 1, limit - 2)};
 }
 
 }  // namespace
 
 TFieldAllocator TLifeGame::Allocator = {&AllocateWithNew, &ReleaseWithDelete};
+
+TStepPath TLifeGame::Path = WidestPath();
+
+bool TLifeGame::Supports(TStepPath path) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  switch (path) {
+    case TStepPath::Scalar:
+      return true;
+    case TStepPath::Sse2:
+      return __builtin_cpu_supports("sse2");
+    case TStepPath::Avx2:
+      return __builtin_cpu_supports("avx2");
+  }
+  return false;
+#else
+  return path == TStepPath::Scalar;
+#endif
+}
 
 TRangeSet::~TRangeSet() {
   Release();
@@ -130,34 +458,39 @@ void TRangeSet::Spread(const TRangeSet& source) {
   if (Count - 1 <= 1) {
     return;
   }
-  const TRowRange* from = source.Ranges;
   for (std::int32_t i = 1; i < Count - 1; ++i) {
-    const std::int32_t first = std::min({from[i - 1].First, from[i].First, from[i + 1].First});
-    const std::int32_t last = std::max({from[i - 1].Last, from[i].Last, from[i + 1].Last});
-    Ranges[i] = {std::max(first - 1, 1), std::min(last + 1, Limit - 2)};
+    Ranges[i] = SpreadRow(source.Ranges, i, Limit);
   }
 }
 
 TLifeGame::~TLifeGame() {
-  ReleasePlanes();
+  ReleaseBuffers();
 }
 
-void TLifeGame::ReleasePlanes() {
+// Gives back the planes and the row summaries; the range sets release their own arrays.
+void TLifeGame::ReleaseBuffers() {
   for (std::uint8_t** plane : {&Cells, &EastCells, &WestCells, &ShadowCells}) {
     if (*plane != nullptr) {
       Allocator.Release(*plane);
     }
     *plane = nullptr;
   }
+  if (ChangedRows != nullptr) {
+    Allocator.Release(ChangedRows);
+  }
+  ChangedRows = CandidateRows = nullptr;
 }
 
+// Every row of Candidates starts with the empty range of Reset, which differs from the one that
+// Spread writes, so all of rows 1 .. Height - 2 are marked for the first step to rewrite.
 void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
-  ReleasePlanes();
+  ReleaseBuffers();
   Width = (width + 31) & ~31;
   Height = height;
   Stride = Width / 8 + 8;
   WordsPerRow = Width / 32 + 2;
   const std::size_t plane = static_cast<std::size_t>(Height) * Stride;
+  const std::size_t words = SummaryWords(Height);
   const auto zeroed = [](std::size_t bytes) {
     return static_cast<std::uint8_t*>(std::memset(Allocator.Allocate(bytes), 0, bytes));
   };
@@ -168,12 +501,17 @@ void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
     ShadowCells = zeroed(plane);
     Changed.Resize(WordsPerRow, Height);
     Candidates.Resize(WordsPerRow, Height);
+    ChangedRows = reinterpret_cast<std::uint32_t*>(zeroed(2 * words * sizeof(std::uint32_t)));
   } catch (...) {
-    ReleasePlanes();
+    ReleaseBuffers();
     Changed.Release();
     Candidates.Release();
     Width = Height = Stride = WordsPerRow = 0;
     throw;
+  }
+  CandidateRows = ChangedRows + words;
+  for (std::size_t k = 0; k < words; ++k) {
+    CandidateRows[k] = RowsBetween(k, 1, Height - 2);
   }
 }
 
@@ -202,12 +540,13 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   const std::int32_t w = (x + 32) / 32;
   TRowRange& changed = Changed.Ranges[y];
   changed = {std::min(changed.First, w), std::max(changed.Last, w)};
+  MarkRow(ChangedRows, y);
 }
 
 void TLifeGame::NextGeneration() {
   RefreshShiftedPlanes();
-  Candidates.Spread(Changed);
-  Changed.Reset();
+  SpreadCandidates();
+  ResetChanged();
   if (Height > 2) {
     Evaluate();
   }
@@ -216,72 +555,69 @@ void TLifeGame::NextGeneration() {
 }
 
 // A changed word moves bits into the byte before it (EastCells) and the byte after it
-// (WestCells), so the refresh covers one byte beyond each end of the changed words.
+// (WestCells), so the refresh covers one byte beyond each end of the changed words. A changed
+// range spans at least four bytes after the clamping to the row.
 void TLifeGame::RefreshShiftedPlanes() {
-  for (std::int32_t y = 0; y < Height; ++y) {
+  const TStepKernel& kernel = KernelFor(Path);
+  ForEachRow(ChangedRows, SummaryWords(Height), [&](std::int32_t y) {
     const TRowRange changed = Changed.Ranges[y];
-    if (changed.Last < changed.First) {
-      continue;
-    }
     const int begin = std::max(4 * changed.First - 1, 1);
     const int end = std::min(4 * changed.Last + 4, Stride - 2) + 1;
-    const std::size_t row = static_cast<std::size_t>(y) * Stride;
-    ShiftRow(ShadowCells + row, EastCells + row, WestCells + row, begin, end);
+    if (end - begin >= 4) {
+      const std::size_t row = static_cast<std::size_t>(y) * Stride;
+      kernel.ShiftRow(ShadowCells + row, EastCells + row, WestCells + row, begin, end);
+    }
+  });
+}
+
+// Candidates.Spread(Changed), writing only the rows whose range it can change: the rows next to
+// a changed row get a new range, and the rows that had one get the empty range back.
+void TLifeGame::SpreadCandidates() {
+  if (Height - 1 <= 1) {
+    return;
+  }
+  const std::size_t words = SummaryWords(Height);
+  for (std::size_t k = 0; k < words; ++k) {
+    const std::uint32_t near = RowsNear(ChangedRows, k, words, Height);
+    ForEachRow(near | CandidateRows[k], k, [&](std::int32_t i) {
+      Candidates.Ranges[i] = SpreadRow(Changed.Ranges, i, WordsPerRow);
+    });
+    CandidateRows[k] = near;
   }
 }
 
-void TLifeGame::Evaluate() {
-  for (std::int32_t i = 1; i < Height - 1; ++i) {
-    const TRowRange words = Candidates.Ranges[i];
-    if (words.Last >= words.First) {
-      EvaluateRow(i, words);
-    }
+// Changed.Reset(), on the rows that are not empty.
+void TLifeGame::ResetChanged() {
+  for (std::size_t k = 0; k < SummaryWords(Height); ++k) {
+    ForEachRow(ChangedRows[k], k, [&](std::int32_t y) {
+      Changed.Ranges[y] = {WordsPerRow - 1, -1};
+    });
+    ChangedRows[k] = 0;
   }
 }
 
 // Reads only ShadowCells and the shifted planes and writes only Cells, so the words of a step can
-// be evaluated in any order. Every candidate word is stored, changed or not: an unchanged word
-// rewrites the value Cells already holds (it equals ShadowCells until the step stores it), and
-// the store costs less than a branch on change that a busy field cannot predict. Only changed
-// words are noted.
-void TLifeGame::EvaluateRow(std::int32_t i, TRowRange words) {
-  const std::size_t row = static_cast<std::size_t>(i) * Stride;
-  const std::size_t up = row - Stride;
-  const std::size_t down = row + Stride;
-  const std::uint8_t* const n = ShadowCells + up;
-  const std::uint8_t* const c = ShadowCells + row;
-  const std::uint8_t* const s = ShadowCells + down;
-  const std::uint8_t* const ne = EastCells + up;
-  const std::uint8_t* const e = EastCells + row;
-  const std::uint8_t* const se = EastCells + down;
-  const std::uint8_t* const nw = WestCells + up;
-  const std::uint8_t* const w = WestCells + row;
-  const std::uint8_t* const sw = WestCells + down;
-  std::uint8_t* const next = Cells + row;
-  std::int32_t noted[kNotedWords];
-  int count = 0;
-  for (std::int32_t j = words.First; j <= words.Last; ++j) {
-    const std::size_t at = 4 * static_cast<std::size_t>(j);
-    const std::uint32_t old = LoadWord(c + at);
-    const std::uint32_t word =
-        NextWord(LoadWord(n + at), LoadWord(s + at), old, LoadWord(ne + at), LoadWord(e + at),
-                 LoadWord(se + at), LoadWord(nw + at), LoadWord(w + at), LoadWord(sw + at));
-    StoreWord(next + at, word);
-    noted[count] = j;
-    count += word != old;
-  }
-  if (count > 0) {
-    Changed.Ranges[i] = {noted[0], noted[count - 1]};
-  }
+// be evaluated in any order.
+void TLifeGame::Evaluate() {
+  const TStepKernel& kernel = KernelFor(Path);
+  ForEachRow(CandidateRows, SummaryWords(Height), [&](std::int32_t i) {
+    const TRowRange words = Candidates.Ranges[i];
+    if (words.Last < words.First) {
+      return;
+    }
+    const TRowRange changed = kernel.EvaluateRow(PlanesAround(*this, i), words);
+    if (changed.Last >= changed.First) {
+      Changed.Ranges[i] = changed;
+      MarkRow(ChangedRows, i);
+    }
+  });
 }
 
 void TLifeGame::CatchUpShadow() {
-  for (std::int32_t y = 0; y < Height; ++y) {
+  ForEachRow(ChangedRows, SummaryWords(Height), [&](std::int32_t y) {
     const TRowRange changed = Changed.Ranges[y];
-    if (changed.Last >= 0) {
-      const std::size_t at = static_cast<std::size_t>(y) * Stride + 4 * changed.First;
-      std::memcpy(ShadowCells + at, Cells + at,
-                  4 * static_cast<std::size_t>(changed.Last - changed.First + 1));
-    }
-  }
+    const std::size_t at = static_cast<std::size_t>(y) * Stride + 4 * changed.First;
+    std::memcpy(ShadowCells + at, Cells + at,
+                4 * static_cast<std::size_t>(changed.Last - changed.First + 1));
+  });
 }

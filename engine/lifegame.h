@@ -46,14 +46,33 @@
 //   5. Every word changed in Cells since the last step began lies in its row's Changed range,
 //      and every empty Changed range is the one Reset writes.
 //   6. Rows 0 and Height - 1 of Candidates are empty.
+//   7. Bit y of ChangedRows is set exactly when row y of Changed is not empty.
+//
+// Row summaries
+// -------------
+// ChangedRows holds one bit per row, bit y % 32 of word y / 32, set for the rows whose Changed
+// range is not empty; the bits past Height - 1 in the last word are zero. Edits and the step keep
+// it, and whoever writes Changed.Ranges directly sets the row's bit as well. With it the step
+// visits only the rows that changed and the rows next to them, so a field of still lifes costs
+// a pass over Height / 32 words instead of passes over the range tables.
 //
 // The step
 // --------
 // NextGeneration refreshes EastCells and WestCells from ShadowCells within one byte of every
 // changed word, spreads Changed by one word and one row into Candidates, evaluates each
 // candidate word of rows 1 to Height - 2 from ShadowCells and the shifted planes into Cells
-// while Changed collects the words that changed, and copies those words to ShadowCells. A field
-// where nothing changed costs only the passes over the two range tables.
+// while Changed collects the words that changed, and copies those words to ShadowCells.
+//
+// Candidates ends every step as TRangeSet::Spread leaves it, empty rows included; the step
+// writes only the rows that Spread may have changed, the rows next to a changed row and those
+// it gave a non-empty range the step before, since every other row already holds the empty range
+// that three empty rows give.
+//
+// The evaluation and the refresh handle several words with one operation. A path is chosen for
+// all fields by TLifeGame::Path: Scalar takes one word at a time on every processor, Sse2 four
+// and Avx2 eight on x86 processors that have them. Each row is covered by the widest blocks that
+// fit in its range, the last one overlapping the one before; every path gives the same planes
+// and tables, bit for bit and range for range.
 //
 // Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
 // a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.
@@ -98,9 +117,9 @@ class TRangeSet {
   void Spread(const TRangeSet& source);
 };
 
-// Where the field's memory comes from. All of it, the four planes and both range arrays, is
-// obtained by Allocate and given back by Release, so a test can fail any one allocation or
-// place a plane at an address of its choosing.
+// Where the field's memory comes from. All of it, the four planes, both range arrays and the row
+// summaries, is obtained by Allocate and given back by Release, so a test can fail any one
+// allocation or place a plane at an address of its choosing.
 //   Allocate(bytes)  returns a block of at least `bytes` bytes, aligned to 4 bytes, with any
 //                    contents (the field zero-fills its planes itself); throws std::bad_alloc
 //                    (or another exception) when it cannot.
@@ -111,9 +130,17 @@ struct TFieldAllocator {
   void (*Release)(void* block);
 };
 
+// The instruction sets the step can work with: one word per operation on any processor, four
+// with SSE2, eight with AVX2. All give the same results.
+enum class TStepPath { Scalar, Sse2, Avx2 };
+
 class TLifeGame {
  public:
   static TFieldAllocator Allocator;
+  // The path every field's step takes: at start the widest one this processor supports. Tests
+  // set it to each path in turn; set only a path for which Supports is true.
+  static TStepPath Path;
+  static bool Supports(TStepPath path);
 
   std::int32_t Generation = 0;
   std::uint8_t* Cells = nullptr;
@@ -126,6 +153,7 @@ class TLifeGame {
   std::int32_t Height = 0;
   std::int32_t Stride = 0;
   std::int32_t WordsPerRow = 0;
+  std::uint32_t* ChangedRows = nullptr;  // a bit for each row whose Changed range is not empty
 
   TLifeGame() = default;
   TLifeGame(const TLifeGame&) = delete;
@@ -134,7 +162,8 @@ class TLifeGame {
 
   // Gives the field width (rounded up to a multiple of 32) x height dead cells; Generation is
   // kept. The old planes are released before any memory is obtained. If memory runs out, the
-  // allocator's exception leaves the field with no planes, no range arrays and zero geometry.
+  // allocator's exception leaves the field with no planes, no range arrays, no row summaries and
+  // zero geometry.
   void Resize(std::int32_t width, std::int32_t height);
 
   // Cell operations; the caller keeps 0 <= x < Width and 0 <= y < Height. An edit flips the
@@ -149,10 +178,15 @@ class TLifeGame {
   void NextGeneration();
 
  private:
-  void ReleasePlanes();
+  // A bit for each row whose Candidates range may differ from the empty range that Spread gives
+  // three empty rows; in the same block as ChangedRows, right after it.
+  std::uint32_t* CandidateRows = nullptr;
+
+  void ReleaseBuffers();
   void RefreshShiftedPlanes();
+  void SpreadCandidates();
+  void ResetChanged();
   void Evaluate();
-  void EvaluateRow(std::int32_t row, TRowRange words);
   void CatchUpShadow();
 };
 

@@ -1,10 +1,16 @@
-// Random fields and random edits, each step compared with a plain cell-by-cell evaluation, and
-// the field's invariants and its Changed table checked after every edit burst and every step.
+// Random fields and random edits, stepped on every path the processor supports side by side:
+// each step compared with a plain cell-by-cell evaluation, Changed with the words that changed and
+// Candidates with what Spread gives, the field's invariants checked after every edit burst and
+// every step, and the fields of all paths compared with each other byte for byte.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +20,7 @@
 namespace {
 
 using lifetest::InvariantsHold;
+using lifetest::PathName;
 using lifetest::Ranges;
 using lifetest::RowsOf;
 
@@ -63,6 +70,35 @@ class ReferenceField {
   return ::testing::AssertionSuccess();
 }
 
+// Every plane byte, both range tables and the row summary of `game` against `other`'s.
+::testing::AssertionResult SameField(const TLifeGame& game, const TLifeGame& other) {
+  const std::size_t bytes = static_cast<std::size_t>(game.Height) * game.Stride;
+  const std::pair<const char*, std::pair<const std::uint8_t*, const std::uint8_t*>> planes[] = {
+      {"Cells", {game.Cells, other.Cells}},
+      {"EastCells", {game.EastCells, other.EastCells}},
+      {"WestCells", {game.WestCells, other.WestCells}},
+      {"ShadowCells", {game.ShadowCells, other.ShadowCells}}};
+  for (const auto& [name, pair] : planes) {
+    const auto [mine, theirs] = std::mismatch(pair.first, pair.first + bytes, pair.second);
+    if (mine != pair.first + bytes) {
+      const std::size_t at = static_cast<std::size_t>(mine - pair.first);
+      return ::testing::AssertionFailure()
+             << name << " differs in byte " << at % game.Stride << " of row " << at / game.Stride;
+    }
+  }
+  if (RowsOf(game.Changed) != RowsOf(other.Changed)) {
+    return ::testing::AssertionFailure() << "Changed differs";
+  }
+  if (RowsOf(game.Candidates) != RowsOf(other.Candidates)) {
+    return ::testing::AssertionFailure() << "Candidates differs";
+  }
+  if (!std::equal(game.ChangedRows, game.ChangedRows + (game.Height + 31) / 32,
+                  other.ChangedRows)) {
+    return ::testing::AssertionFailure() << "ChangedRows differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult SameRanges(const Ranges& actual, const Ranges& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (actual[i] != expected[i]) {
@@ -95,14 +131,39 @@ struct FieldSize {
   int steps;
 };
 
+// What Spread gives for the field's Changed table, on a set whose rows start empty as Resize
+// leaves them: the Candidates a step of the field must leave.
+Ranges SpreadOf(const TLifeGame& game) {
+  TRangeSet source;
+  TRangeSet spread;
+  source.Resize(game.WordsPerRow, game.Height);
+  spread.Resize(game.WordsPerRow, game.Height);
+  std::copy(game.Changed.Ranges, game.Changed.Ranges + game.Height, source.Ranges);
+  spread.Spread(source);
+  return RowsOf(spread);
+}
+
+// One field for each supported path, all given the same edits and steps. The first one, on the
+// scalar path, is checked against the reference; every other one must equal it byte for byte.
 class LifeGameDifferential : public ::testing::TestWithParam<FieldSize> {
  protected:
   void SetUp() override {
     const FieldSize& size = GetParam();
     random_.seed(static_cast<std::uint32_t>(size.width * 4099 + size.height));
-    game_.Resize(size.width, size.height);
-    reference_ = ReferenceField(game_.Width, game_.Height);
-    expectedChanged_ = Ranges(game_.Height, {game_.WordsPerRow - 1, -1});
+    for (std::size_t p = 0; p < paths_.size(); ++p) {
+      games_.emplace_back();
+    }
+    ResizeAll();
+  }
+
+  TLifeGame& First() { return games_.front(); }
+
+  void ResizeAll() {
+    for (TLifeGame& game : games_) {
+      game.Resize(GetParam().width, GetParam().height);
+    }
+    reference_ = ReferenceField(First().Width, First().Height);
+    expectedChanged_ = Ranges(First().Height, {First().WordsPerRow - 1, -1});
   }
 
   int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
@@ -110,11 +171,11 @@ class LifeGameDifferential : public ::testing::TestWithParam<FieldSize> {
   // Columns and rows at the borders come up far more often than their share.
   int RandomX() {
     const int pick = Below(16);
-    return pick == 0 ? 0 : pick == 1 ? game_.Width - 1 : Below(game_.Width);
+    return pick == 0 ? 0 : pick == 1 ? First().Width - 1 : Below(First().Width);
   }
   int RandomY() {
     const int pick = Below(16);
-    return pick == 0 ? 0 : pick == 1 ? game_.Height - 1 : Below(game_.Height);
+    return pick == 0 ? 0 : pick == 1 ? First().Height - 1 : Below(First().Height);
   }
 
   // One edit of a random kind, mirrored in the reference and in the expected Changed table.
@@ -124,12 +185,14 @@ class LifeGameDifferential : public ::testing::TestWithParam<FieldSize> {
   void Edit(int x, int y, int kind) {
     const int live = reference_.Get(x, y);
     const bool flips = kind == 2 || (kind == 0) != (live == 1);
-    if (kind == 0) {
-      game_.SetCell(x, y);
-    } else if (kind == 1) {
-      game_.ClearCell(x, y);
-    } else {
-      game_.ToggleCell(x, y);
+    for (TLifeGame& game : games_) {
+      if (kind == 0) {
+        game.SetCell(x, y);
+      } else if (kind == 1) {
+        game.ClearCell(x, y);
+      } else {
+        game.ToggleCell(x, y);
+      }
     }
     if (flips) {
       reference_.Set(x, y, 1 - live);
@@ -140,8 +203,8 @@ class LifeGameDifferential : public ::testing::TestWithParam<FieldSize> {
   }
 
   void Soup(int percent) {
-    for (int y = 0; y < game_.Height; ++y) {
-      for (int x = 0; x < game_.Width; ++x) {
+    for (int y = 0; y < First().Height; ++y) {
+      for (int x = 0; x < First().Width; ++x) {
         if (Below(100) < percent) {
           Edit(x, y, 0);
         }
@@ -161,46 +224,65 @@ class LifeGameDifferential : public ::testing::TestWithParam<FieldSize> {
       int y = RandomY();
       for (int n = 0; n < 40; ++n) {
         Edit(x, y);
-        x = std::clamp(x + Below(3) - 1, 0, game_.Width - 1);
-        y = std::clamp(y + Below(3) - 1, 0, game_.Height - 1);
+        x = std::clamp(x + Below(3) - 1, 0, First().Width - 1);
+        y = std::clamp(y + Below(3) - 1, 0, First().Height - 1);
       }
     }
   }
 
-  void StepBoth() {
-    const std::vector<std::uint8_t> before(game_.Cells, game_.Cells + game_.Height * game_.Stride);
-    game_.NextGeneration();
+  void StepAll() {
+    const TLifeGame& first = First();
+    const std::vector<std::uint8_t> before(first.Cells, first.Cells + first.Height * first.Stride);
+    expectedCandidates_ = SpreadOf(first);
+    for (std::size_t p = 0; p < paths_.size(); ++p) {
+      const lifetest::PathScope scope(paths_[p]);
+      games_[p].NextGeneration();
+    }
     reference_.Step();
-    expectedChanged_ = ChangedWords(before, game_);
+    expectedChanged_ = ChangedWords(before, first);
   }
 
+  ::testing::AssertionResult AllPathsAgree() {
+    for (std::size_t p = 1; p < paths_.size(); ++p) {
+      if (::testing::AssertionResult same = SameField(games_[p], First()); !same) {
+        return same << " on the " << PathName(paths_[p]) << " path";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  const std::vector<TStepPath> paths_ = lifetest::SupportedPaths();
+  std::deque<TLifeGame> games_;
   std::mt19937 random_;
-  TLifeGame game_;
   ReferenceField reference_{0, 0};
   Ranges expectedChanged_;
+  Ranges expectedCandidates_;
 };
 
-TEST_P(LifeGameDifferential, MatchesACellByCellEvaluationUnderRandomEdits) {
+TEST_P(LifeGameDifferential, EveryPathMatchesACellByCellEvaluationUnderRandomEdits) {
+  ASSERT_EQ(paths_.front(), TStepPath::Scalar);
   const int steps = GetParam().steps;
   Soup(35);
   for (int step = 1; step <= steps; ++step) {
     if (step == steps / 2) {
-      game_.Resize(game_.Width, game_.Height);
-      reference_ = ReferenceField(game_.Width, game_.Height);
-      expectedChanged_ = Ranges(game_.Height, {game_.WordsPerRow - 1, -1});
-      ASSERT_TRUE(InvariantsHold(game_));
+      ResizeAll();
+      ASSERT_TRUE(InvariantsHold(First()));
       Soup(15 + Below(40));
     } else if (step % 97 == 0) {
       Soup(5);
     }
     EditBurst();
-    ASSERT_TRUE(InvariantsHold(game_)) << "after the edits before step " << step;
-    ASSERT_TRUE(SameRanges(RowsOf(game_.Changed), expectedChanged_))
+    ASSERT_TRUE(InvariantsHold(First())) << "after the edits before step " << step;
+    ASSERT_TRUE(SameRanges(RowsOf(First().Changed), expectedChanged_))
         << "Changed after the edits before step " << step;
-    StepBoth();
-    ASSERT_TRUE(SameCells(game_, reference_)) << "step " << step;
-    ASSERT_TRUE(InvariantsHold(game_)) << "step " << step;
-    ASSERT_TRUE(SameRanges(RowsOf(game_.Changed), expectedChanged_)) << "Changed, step " << step;
+    ASSERT_TRUE(AllPathsAgree()) << "after the edits before step " << step;
+    StepAll();
+    ASSERT_TRUE(SameCells(First(), reference_)) << "step " << step;
+    ASSERT_TRUE(InvariantsHold(First())) << "step " << step;
+    ASSERT_TRUE(SameRanges(RowsOf(First().Changed), expectedChanged_)) << "Changed, step " << step;
+    ASSERT_TRUE(SameRanges(RowsOf(First().Candidates), expectedCandidates_))
+        << "Candidates, step " << step;
+    ASSERT_TRUE(AllPathsAgree()) << "step " << step;
   }
 }
 

@@ -13,10 +13,13 @@
 
 namespace {
 
+using lifetest::CaseOnEachPath;
 using lifetest::Cell;
 using lifetest::Cells;
 using lifetest::InvariantsHold;
 using lifetest::LiveCells;
+using lifetest::OnEachPath;
+using lifetest::Paths;
 using lifetest::Ranges;
 using lifetest::RecordingAllocator;
 using lifetest::RowsOf;
@@ -54,7 +57,7 @@ TEST(LifeGame, GivesBackAllItsMemoryWhenDestroyed) {
     TLifeGame game;
     game.Resize(64, 16);
     game.Resize(96, 32);
-    EXPECT_EQ(allocator.Live(), 6);
+    EXPECT_EQ(allocator.Live(), 7);
   }
   EXPECT_EQ(allocator.Live(), 0);
 }
@@ -78,16 +81,17 @@ TEST_P(LifeGameResize, GivesTheGeometryOfThePlaneFormat) {
 }
 
 // Planes in the order Cells (with its spare row), EastCells, WestCells, ShadowCells, then the
-// arrays of Changed and Candidates.
-TEST_P(LifeGameResize, ObtainsThePlanesAndThenTheRangeArraysThroughTheAllocator) {
+// arrays of Changed and Candidates, then the two row summaries of a bit per row in 32-bit words.
+TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTheAllocator) {
   const SizeCase& c = GetParam();
   RecordingAllocator allocator;
   TLifeGame game;
   game.Resize(c.width, c.height);
   const std::size_t plane = c.planeBytes;
   const std::size_t ranges = c.height * sizeof(TRowRange);
-  EXPECT_EQ(allocator.Sizes(),
-            (std::vector<std::size_t>{plane + c.stride, plane, plane, plane, ranges, ranges}));
+  const std::size_t summaries = 2 * 4 * ((c.height + 31) / 32);
+  EXPECT_EQ(allocator.Sizes(), (std::vector<std::size_t>{plane + c.stride, plane, plane, plane,
+                                                         ranges, ranges, summaries}));
 }
 
 TEST_P(LifeGameResize, LeavesAnEmptyFieldWhoseInvariantsHold) {
@@ -195,6 +199,7 @@ TEST_P(LifeGameResizeFailure, LeavesAnEmptyFieldAndReleasesEverything) {
   EXPECT_EQ(game.Changed.Ranges, nullptr);
   EXPECT_EQ(game.Candidates.Count, 0);
   EXPECT_EQ(game.Candidates.Ranges, nullptr);
+  EXPECT_EQ(game.ChangedRows, nullptr);
   EXPECT_EQ(game.Generation, 1);
   EXPECT_EQ(allocator.Live(), 0);
 }
@@ -209,7 +214,7 @@ TEST_P(LifeGameResizeFailure, CanBeResizedAgainAfterwards) {
   SetCells(game, {{10, 5}, {11, 5}, {12, 5}});
   game.NextGeneration();
   EXPECT_EQ(LiveCells(game), (Cells{{11, 4}, {11, 5}, {11, 6}}));
-  EXPECT_EQ(allocator.Live(), 6);
+  EXPECT_EQ(allocator.Live(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAllocation, LifeGameResizeFailure,
@@ -217,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(EachAllocation, LifeGameResizeFailure,
                                            FailureCase{"WestCells", 2},
                                            FailureCase{"ShadowCells", 3},
                                            FailureCase{"ChangedArray", 4},
-                                           FailureCase{"CandidatesArray", 5}),
+                                           FailureCase{"CandidatesArray", 5},
+                                           FailureCase{"RowSummaries", 6}),
                          [](const auto& info) { return info.param.allocation; });
 
 struct CellCase {
@@ -357,10 +363,10 @@ struct PatternCase {
   std::vector<Checkpoint> checkpoints;
 };
 
-class LifeGameStep : public ::testing::TestWithParam<PatternCase> {};
+class LifeGameStep : public CaseOnEachPath<PatternCase> {};
 
 TEST_P(LifeGameStep, EvolvesThePatternWithinTheBorders) {
-  const PatternCase& c = GetParam();
+  const PatternCase& c = TestCase();
   TLifeGame game;
   game.Resize(c.width, c.height);
   SetCells(game, c.start);
@@ -377,70 +383,74 @@ const Cells kBlock6219{{62, 19}, {63, 19}, {62, 20}, {63, 20}};
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, LifeGameStep,
-    ::testing::Values(
-        PatternCase{"LineInRowOneLosesItsTopAndDies",
-                    64,
-                    16,
-                    {{5, 1}, {6, 1}, {7, 1}},
-                    {{1, {{6, 1}, {6, 2}}}, {2, {}}, {3, {}}}},
-        PatternCase{"LineInRowTwoOscillates",
-                    64,
-                    16,
-                    {{5, 2}, {6, 2}, {7, 2}},
-                    {{1, {{6, 1}, {6, 2}, {6, 3}}},
-                     {2, {{5, 2}, {6, 2}, {7, 2}}},
-                     {101, {{6, 1}, {6, 2}, {6, 3}}}}},
-        PatternCase{"LineInTheTopRowStaysAndFeedsRowOne",
-                    64,
-                    16,
-                    {{5, 0}, {6, 0}, {7, 0}},
-                    {{1, {{5, 0}, {6, 0}, {7, 0}, {6, 1}}},
-                     {2, {{5, 0}, {6, 0}, {7, 0}, {5, 1}, {6, 1}, {7, 1}}}}},
-        PatternCase{"LineInTheBottomRowStaysAndFeedsTheRowAbove",
-                    64,
-                    16,
-                    {{40, 15}, {41, 15}, {42, 15}},
-                    {{1, {{41, 14}, {40, 15}, {41, 15}, {42, 15}}},
-                     {2, {{40, 14}, {41, 14}, {42, 14}, {40, 15}, {41, 15}, {42, 15}}}}},
-        PatternCase{"LineAtTheLeftEdgeDies",
-                    64,
-                    16,
-                    {{0, 4}, {0, 5}, {0, 6}},
-                    {{1, {{0, 5}, {1, 5}}}, {2, {}}}},
-        PatternCase{"LineAtTheRightEdgeDies",
-                    64,
-                    16,
-                    {{63, 4}, {63, 5}, {63, 6}},
-                    {{1, {{62, 5}, {63, 5}}}, {2, {}}}},
-        PatternCase{"LineAcrossAWordBoundaryOscillates",
-                    96,
-                    16,
-                    {{31, 7}, {32, 7}, {33, 7}},
-                    {{1, {{32, 6}, {32, 7}, {32, 8}}}, {2, {{31, 7}, {32, 7}, {33, 7}}}}},
-        PatternCase{"GliderRunsIntoTheRightEdgeAndBecomesABlock",
-                    64,
-                    48,
-                    {{50, 5}, {51, 6}, {49, 7}, {50, 7}, {51, 7}},
-                    {{50, {{61, 19}, {62, 20}, {63, 18}, {63, 19}, {63, 20}}},
-                     {60, kBlock6219},
-                     {61, kBlock6219},
-                     {200, kBlock6219}}},
-        PatternCase{"HeightThreeEvolvesOnlyTheMiddleRow",
-                    64,
-                    3,
-                    {{5, 1}, {6, 1}, {7, 1}, {20, 0}, {21, 0}, {22, 0}},
-                    {{1, {{20, 0}, {21, 0}, {22, 0}, {6, 1}, {21, 1}}},
-                     {2, {{20, 0}, {21, 0}, {22, 0}, {20, 1}, {21, 1}, {22, 1}}},
-                     {3, {{20, 0}, {21, 0}, {22, 0}, {20, 1}, {22, 1}}},
-                     {9, {{20, 0}, {21, 0}, {22, 0}, {20, 1}, {22, 1}}}}},
-        PatternCase{"WidthThirtyTwoHasDeadEdgesOnBothSides",
-                    32,
-                    16,
-                    {{31, 4}, {31, 5}, {31, 6}, {0, 9}, {0, 10}, {0, 11}},
-                    {{1, {{30, 5}, {31, 5}, {0, 10}, {1, 10}}}, {2, {}}}}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            PatternCase{"LineInRowOneLosesItsTopAndDies",
+                        64,
+                        16,
+                        {{5, 1}, {6, 1}, {7, 1}},
+                        {{1, {{6, 1}, {6, 2}}}, {2, {}}, {3, {}}}},
+            PatternCase{"LineInRowTwoOscillates",
+                        64,
+                        16,
+                        {{5, 2}, {6, 2}, {7, 2}},
+                        {{1, {{6, 1}, {6, 2}, {6, 3}}},
+                         {2, {{5, 2}, {6, 2}, {7, 2}}},
+                         {101, {{6, 1}, {6, 2}, {6, 3}}}}},
+            PatternCase{"LineInTheTopRowStaysAndFeedsRowOne",
+                        64,
+                        16,
+                        {{5, 0}, {6, 0}, {7, 0}},
+                        {{1, {{5, 0}, {6, 0}, {7, 0}, {6, 1}}},
+                         {2, {{5, 0}, {6, 0}, {7, 0}, {5, 1}, {6, 1}, {7, 1}}}}},
+            PatternCase{"LineInTheBottomRowStaysAndFeedsTheRowAbove",
+                        64,
+                        16,
+                        {{40, 15}, {41, 15}, {42, 15}},
+                        {{1, {{41, 14}, {40, 15}, {41, 15}, {42, 15}}},
+                         {2, {{40, 14}, {41, 14}, {42, 14}, {40, 15}, {41, 15}, {42, 15}}}}},
+            PatternCase{"LineAtTheLeftEdgeDies",
+                        64,
+                        16,
+                        {{0, 4}, {0, 5}, {0, 6}},
+                        {{1, {{0, 5}, {1, 5}}}, {2, {}}}},
+            PatternCase{"LineAtTheRightEdgeDies",
+                        64,
+                        16,
+                        {{63, 4}, {63, 5}, {63, 6}},
+                        {{1, {{62, 5}, {63, 5}}}, {2, {}}}},
+            PatternCase{"LineAcrossAWordBoundaryOscillates",
+                        96,
+                        16,
+                        {{31, 7}, {32, 7}, {33, 7}},
+                        {{1, {{32, 6}, {32, 7}, {32, 8}}}, {2, {{31, 7}, {32, 7}, {33, 7}}}}},
+            PatternCase{"GliderRunsIntoTheRightEdgeAndBecomesABlock",
+                        64,
+                        48,
+                        {{50, 5}, {51, 6}, {49, 7}, {50, 7}, {51, 7}},
+                        {{50, {{61, 19}, {62, 20}, {63, 18}, {63, 19}, {63, 20}}},
+                         {60, kBlock6219},
+                         {61, kBlock6219},
+                         {200, kBlock6219}}},
+            PatternCase{"HeightThreeEvolvesOnlyTheMiddleRow",
+                        64,
+                        3,
+                        {{5, 1}, {6, 1}, {7, 1}, {20, 0}, {21, 0}, {22, 0}},
+                        {{1, {{20, 0}, {21, 0}, {22, 0}, {6, 1}, {21, 1}}},
+                         {2, {{20, 0}, {21, 0}, {22, 0}, {20, 1}, {21, 1}, {22, 1}}},
+                         {3, {{20, 0}, {21, 0}, {22, 0}, {20, 1}, {22, 1}}},
+                         {9, {{20, 0}, {21, 0}, {22, 0}, {20, 1}, {22, 1}}}}},
+            PatternCase{"WidthThirtyTwoHasDeadEdgesOnBothSides",
+                        32,
+                        16,
+                        {{31, 4}, {31, 5}, {31, 6}, {0, 9}, {0, 10}, {0, 11}},
+                        {{1, {{30, 5}, {31, 5}, {0, 10}, {1, 10}}}, {2, {}}}}),
+        Paths()),
+    lifetest::kCaseAndPathName);
 
-TEST(LifeGameStep, RecordsAChangeAtTheRightEdgeInTheLastFieldWord) {
+class LifeGameStepRanges : public OnEachPath {};
+
+TEST_P(LifeGameStepRanges, RecordsAChangeAtTheRightEdgeInTheLastFieldWord) {
   TLifeGame game;
   game.Resize(480, 320);
   SetCells(game, {{479, 4}, {479, 5}, {479, 6}});
@@ -450,7 +460,7 @@ TEST(LifeGameStep, RecordsAChangeAtTheRightEdgeInTheLastFieldWord) {
   EXPECT_EQ(RowsOf(game.Changed), expected);
 }
 
-TEST(LifeGameStep, EvaluatesOneWordAroundAndOneRowAroundTheChanges) {
+TEST_P(LifeGameStepRanges, EvaluatesOneWordAroundAndOneRowAroundTheChanges) {
   TLifeGame game;
   game.Resize(480, 320);
   SetCells(game, {{32, 10}, {128, 10}});
@@ -468,7 +478,7 @@ TEST(LifeGameStep, EvaluatesOneWordAroundAndOneRowAroundTheChanges) {
 }
 
 // Width 32 has one field word, so every candidate range is word 1 or the empty range 1..0.
-TEST(LifeGameStep, EvaluatesOnlyWordOneOfTheNarrowestField) {
+TEST_P(LifeGameStepRanges, EvaluatesOnlyWordOneOfTheNarrowestField) {
   TLifeGame game;
   game.Resize(32, 16);
   SetCells(game, {{0, 5}, {31, 5}, {16, 14}});
@@ -481,15 +491,17 @@ TEST(LifeGameStep, EvaluatesOnlyWordOneOfTheNarrowestField) {
   EXPECT_EQ(LiveCells(game), Cells{});
 }
 
+INSTANTIATE_TEST_SUITE_P(Paths, LifeGameStepRanges, Paths(), lifetest::PathTestName);
+
 struct BlockCase {
   const char* name;
   int x, y;  // top-left cell
 };
 
-class LifeGameStillLife : public ::testing::TestWithParam<BlockCase> {};
+class LifeGameStillLife : public CaseOnEachPath<BlockCase> {};
 
 TEST_P(LifeGameStillLife, ChangesNothingAndThenEvaluatesNoWord) {
-  const BlockCase& c = GetParam();
+  const BlockCase& c = TestCase();
   TLifeGame game;
   game.Resize(96, 32);
   const Cells block{{c.x, c.y}, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x + 1, c.y + 1}};
@@ -510,22 +522,25 @@ TEST_P(LifeGameStillLife, ChangesNothingAndThenEvaluatesNoWord) {
   EXPECT_EQ(RowsOf(game.Candidates), candidates);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, LifeGameStillLife,
-                         ::testing::Values(BlockCase{"BelowTheTopRowAtTheLeftEdge", 0, 1},
-                                           BlockCase{"AcrossAWordBoundary", 31, 12},
-                                           BlockCase{"AboveTheBottomRowAtTheRightEdge", 94, 29}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LifeGameStillLife,
+    ::testing::Combine(::testing::Values(BlockCase{"BelowTheTopRowAtTheLeftEdge", 0, 1},
+                                         BlockCase{"AcrossAWordBoundary", 31, 12},
+                                         BlockCase{"AboveTheBottomRowAtTheRightEdge", 94, 29}),
+                       Paths()),
+    lifetest::kCaseAndPathName);
 
 struct FlatCase {
+  const char* name;
   int width, height;
 };
 
-class LifeGameFlatField : public ::testing::TestWithParam<FlatCase> {};
+class LifeGameFlatField : public CaseOnEachPath<FlatCase> {};
 
 // With no row between the frozen top and bottom rows nothing evolves, but the step still brings
 // the shifted planes up to date and forgets the edits.
 TEST_P(LifeGameFlatField, KeepsEveryCellAndForgetsTheEdits) {
-  const FlatCase& c = GetParam();
+  const FlatCase& c = TestCase();
   TLifeGame game;
   game.Resize(c.width, c.height);
   game.Generation = 7;
@@ -545,8 +560,12 @@ TEST_P(LifeGameFlatField, KeepsEveryCellAndForgetsTheEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, LifeGameFlatField,
-                         ::testing::Values(FlatCase{32, 1}, FlatCase{64, 1}, FlatCase{32, 2},
-                                           FlatCase{96, 2}));
+                         ::testing::Combine(::testing::Values(FlatCase{"Width32Height1", 32, 1},
+                                                              FlatCase{"Width64Height1", 64, 1},
+                                                              FlatCase{"Width32Height2", 32, 2},
+                                                              FlatCase{"Width96Height2", 96, 2}),
+                                            Paths()),
+                         lifetest::kCaseAndPathName);
 
 struct RefreshCase {
   const char* name;
@@ -554,13 +573,13 @@ struct RefreshCase {
   int begin, end;   // the bytes the step must rewrite, inclusive
 };
 
-class LifeGameShiftRefresh : public ::testing::TestWithParam<RefreshCase> {};
+class LifeGameShiftRefresh : public CaseOnEachPath<RefreshCase> {};
 
 // 160 x 2 field: Stride 28, WordsPerRow 7, and no row is evaluated. Row 0 holds random cells and
 // its shifted bytes are marked; the step must rewrite exactly the bytes around the changed words
 // and leave row 1, whose Changed range is empty, alone.
 TEST_P(LifeGameShiftRefresh, RewritesTheBytesAroundTheChangedWordsOnly) {
-  const RefreshCase& c = GetParam();
+  const RefreshCase& c = TestCase();
   TLifeGame game;
   game.Resize(160, 2);
   std::mt19937 random(7);
@@ -571,6 +590,7 @@ TEST_P(LifeGameShiftRefresh, RewritesTheBytesAroundTheChangedWordsOnly) {
   std::memset(game.EastCells, kMark, 2 * 28);
   std::memset(game.WestCells, kMark, 2 * 28);
   game.Changed.Ranges[0] = {c.first, c.last};
+  game.ChangedRows[0] = 1;
   game.NextGeneration();
   for (int b = 0; b < 28; ++b) {
     const bool refreshed = c.begin <= b && b <= c.end;
@@ -583,13 +603,128 @@ TEST_P(LifeGameShiftRefresh, RewritesTheBytesAroundTheChangedWordsOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, LifeGameShiftRefresh,
-                         ::testing::Values(RefreshCase{"FirstWord", 1, 1, 3, 8},
-                                           RefreshCase{"WordsTwoToFour", 2, 4, 7, 20},
-                                           RefreshCase{"LastWord", 5, 5, 19, 24},
-                                           RefreshCase{"WholeRowClampedToBytesOneToStrideMinusTwo",
-                                                       0, 6, 1, 26}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, LifeGameShiftRefresh,
+    ::testing::Combine(::testing::Values(RefreshCase{"FirstWord", 1, 1, 3, 8},
+                                         RefreshCase{"WordsTwoToFour", 2, 4, 7, 20},
+                                         RefreshCase{"LastWord", 5, 5, 19, 24},
+                                         RefreshCase{"WholeRowClampedToBytesOneToStrideMinusTwo", 0,
+                                                     6, 1, 26}),
+                       Paths()),
+    lifetest::kCaseAndPathName);
+
+class LifeGameShiftRefreshSpans : public OnEachPath {};
+
+// Every range of words on a 640 x 2 field (Stride 88, WordsPerRow 22), so that the refresh runs
+// over every span from a few bytes to a whole row, in blocks of every width a path has.
+TEST_P(LifeGameShiftRefreshSpans, RewritesExactlyTheBytesAroundEveryRangeOfWords) {
+  constexpr int kStride = 88;
+  constexpr std::uint8_t kMark = 0xC3;
+  std::mt19937 random(11);
+  for (int first = 0; first < 22; ++first) {
+    for (int last = first; last < 22; ++last) {
+      TLifeGame game;
+      game.Resize(640, 2);
+      for (int b = 4; b < kStride - 4; ++b) {
+        game.Cells[b] = game.ShadowCells[b] = static_cast<std::uint8_t>(random());
+      }
+      std::memset(game.EastCells, kMark, kStride);
+      std::memset(game.WestCells, kMark, kStride);
+      game.Changed.Ranges[0] = {first, last};
+      game.ChangedRows[0] = 1;
+      game.NextGeneration();
+      const int begin = std::max(4 * first - 1, 1);
+      const int end = std::min(4 * last + 4, kStride - 2);
+      for (int b = 0; b < kStride; ++b) {
+        const bool refreshed = begin <= b && b <= end;
+        ASSERT_EQ(game.EastCells[b],
+                  refreshed ? lifetest::ShiftedByte(game.Cells, kStride, b, +1) : kMark)
+            << "byte " << b << " for words " << first << ".." << last;
+        ASSERT_EQ(game.WestCells[b],
+                  refreshed ? lifetest::ShiftedByte(game.Cells, kStride, b, -1) : kMark)
+            << "byte " << b << " for words " << first << ".." << last;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LifeGameShiftRefreshSpans, Paths(), lifetest::PathTestName);
+
+struct SummaryCase {
+  const char* name;
+  int width, height;
+  Cells edits;                        // lone cells, which die in the first step
+  std::vector<std::uint32_t> marked;  // ChangedRows after the edits
+  std::vector<int> candidateRows;     // the rows whose Candidates range is not empty afterwards
+};
+
+class LifeGameRowSummary : public ::testing::TestWithParam<SummaryCase> {
+ protected:
+  // A busy field of another size first, so that every case starts from a resize.
+  void SetUp() override {
+    game_.Resize(96, 40);
+    SetCells(game_, {{10, 10}, {11, 10}, {12, 10}, {40, 0}, {41, 39}, {42, 38}, {43, 39}});
+    Step(game_, 3);
+    const SummaryCase& c = GetParam();
+    game_.Resize(c.width, c.height);
+    SetCells(game_, c.edits);
+  }
+
+  // The Candidates that Spread gives for one lone cell at column x in each of `rows`.
+  Ranges CandidatesAround(int x) const {
+    const SummaryCase& c = GetParam();
+    const int limit = game_.WordsPerRow;
+    Ranges expected(c.height, {std::max(limit - 2, 1), 0});
+    expected.front() = expected.back() = {limit - 1, -1};
+    for (int y : c.candidateRows) {
+      const int w = x / 32 + 1;
+      expected[y] = {std::max(w - 1, 1), std::min(w + 1, limit - 2)};
+    }
+    return expected;
+  }
+
+  TLifeGame game_;
+};
+
+TEST_P(LifeGameRowSummary, MarksTheEditedRowsAndSpreadsThemToTheRowsAround) {
+  const SummaryCase& c = GetParam();
+  EXPECT_EQ(std::vector<std::uint32_t>(game_.ChangedRows, game_.ChangedRows + c.marked.size()),
+            c.marked);
+  EXPECT_TRUE(InvariantsHold(game_));
+  game_.NextGeneration();
+  EXPECT_EQ(RowsOf(game_.Candidates), CandidatesAround(c.edits.front().x));
+  EXPECT_TRUE(InvariantsHold(game_));
+}
+
+// The lone cells of rows 1 to Height - 2 die in the first step, which the second step spreads
+// again; the third finds nothing changed and must give every candidate row its empty range back.
+TEST_P(LifeGameRowSummary, GivesTheRowsAroundAChangeTheirEmptyRangeBackWhenItIsOver) {
+  const SummaryCase& c = GetParam();
+  Step(game_, 3);
+  Ranges expected(c.height, {std::max(game_.WordsPerRow - 2, 1), 0});
+  expected.front() = expected.back() = {game_.WordsPerRow - 1, -1};
+  if (c.height <= 2) {
+    expected.assign(c.height, {game_.WordsPerRow - 1, -1});
+  }
+  EXPECT_EQ(RowsOf(game_.Candidates), expected);
+  EXPECT_EQ(RowsOf(game_.Changed), Ranges(c.height, {game_.WordsPerRow - 1, -1}));
+  EXPECT_TRUE(InvariantsHold(game_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LifeGameRowSummary,
+    ::testing::Values(
+        SummaryCase{"TopRow", 64, 16, {{5, 0}}, {0x1}, {1}},
+        SummaryCase{"BottomRow", 64, 16, {{40, 15}}, {0x8000}, {14}},
+        SummaryCase{"LastRowOfAWord", 96, 64, {{70, 31}}, {0x80000000, 0}, {30, 31, 32}},
+        SummaryCase{"FirstRowOfAWord", 96, 64, {{0, 32}}, {0, 0x1}, {31, 32, 33}},
+        SummaryCase{"LastRowOfTheFieldFirstOfAWord", 32, 33, {{31, 32}}, {0, 0x1}, {31}},
+        SummaryCase{"HeightOne", 64, 1, {{63, 0}}, {0x1}, {}},
+        SummaryCase{"HeightTwo", 64, 2, {{0, 1}}, {0x2}, {}},
+        SummaryCase{"HeightThreeTopRow", 64, 3, {{33, 0}}, {0x1}, {1}},
+        SummaryCase{"HeightThreeMiddleRow", 64, 3, {{33, 1}}, {0x2}, {1}},
+        SummaryCase{"HeightThreeBottomRow", 64, 3, {{33, 2}}, {0x4}, {1}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(LifeGameGeneration, WrapsFromTheLargestToTheSmallestValue) {
   TLifeGame game;

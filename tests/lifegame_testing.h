@@ -1,5 +1,6 @@
 // Helpers for the engine's tests: cells as values, plane bits, range tables as plain pairs, a
-// check of the field's invariants, and an allocator that records and fails allocations.
+// check of the field's invariants, an allocator that records and fails allocations, and test
+// suites that run on each step path the processor supports.
 
 #ifndef CELLARION_TESTS_LIFEGAME_TESTING_H
 #define CELLARION_TESTS_LIFEGAME_TESTING_H
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <new>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,6 +93,10 @@ inline bool IsResetEmpty(const TRowRange& range, int limit) {
   return range.First == limit - 1 && range.Last == -1;
 }
 
+inline bool RowMarked(const std::uint32_t* rows, int y) {
+  return ((rows[y / 32] >> (y % 32)) & 1) != 0;
+}
+
 // The invariants that hold between public operations of a sized field.
 inline ::testing::AssertionResult InvariantsHold(const TLifeGame& game) {
   const int h = game.Height;
@@ -119,6 +126,10 @@ inline ::testing::AssertionResult InvariantsHold(const TLifeGame& game) {
       return ::testing::AssertionFailure() << "end byte of a shifted plane set in row " << y;
     }
     const TRowRange changed = game.Changed.Ranges[y];
+    if (RowMarked(game.ChangedRows, y) != (changed.Last >= changed.First)) {
+      return ::testing::AssertionFailure()
+             << "bit " << y << " of ChangedRows does not say whether row " << y << " changed";
+    }
     if (changed.Last < changed.First && !IsResetEmpty(changed, limit)) {
       return ::testing::AssertionFailure() << "row " << y << " of Changed is empty as ("
                                            << changed.First << ", " << changed.Last << ")";
@@ -135,6 +146,9 @@ inline ::testing::AssertionResult InvariantsHold(const TLifeGame& game) {
                << "byte " << b << " of row " << y << " of a shifted plane is stale";
       }
     }
+  }
+  if (h % 32 != 0 && game.ChangedRows[h / 32] >> (h % 32) != 0) {
+    return ::testing::AssertionFailure() << "ChangedRows marks rows past the last one";
   }
   if (h > 0 && (!IsResetEmpty(game.Candidates.Ranges[0], limit) ||
                 !IsResetEmpty(game.Candidates.Ranges[h - 1], limit))) {
@@ -182,6 +196,71 @@ class RecordingAllocator {
   static inline std::vector<std::size_t> sizes_;
   static inline int live_ = 0;
   static inline int failAt_ = -1;
+};
+
+inline const char* PathName(TStepPath path) {
+  switch (path) {
+    case TStepPath::Scalar:
+      return "Scalar";
+    case TStepPath::Sse2:
+      return "Sse2";
+    case TStepPath::Avx2:
+      return "Avx2";
+  }
+  return "?";
+}
+
+// The step paths this processor supports, Scalar first.
+inline std::vector<TStepPath> SupportedPaths() {
+  std::vector<TStepPath> paths;
+  for (TStepPath path : {TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2}) {
+    if (TLifeGame::Supports(path)) {
+      paths.push_back(path);
+    }
+  }
+  return paths;
+}
+
+inline auto Paths() {
+  return ::testing::ValuesIn(SupportedPaths());
+}
+
+// Makes every field step on `path` while it lives.
+class PathScope {
+ public:
+  explicit PathScope(TStepPath path) : saved_(TLifeGame::Path) { TLifeGame::Path = path; }
+  ~PathScope() { TLifeGame::Path = saved_; }
+  PathScope(const PathScope&) = delete;
+  PathScope& operator=(const PathScope&) = delete;
+
+ private:
+  TStepPath saved_;
+};
+
+// A test that runs once on each supported path (instantiate with Paths()).
+class OnEachPath : public ::testing::TestWithParam<TStepPath> {
+ private:
+  PathScope scope_{GetParam()};
+};
+
+// A table of cases that runs once on each supported path (instantiate with
+// ::testing::Combine(<the cases>, Paths())).
+template <typename Case>
+class CaseOnEachPath : public ::testing::TestWithParam<std::tuple<Case, TStepPath>> {
+ protected:
+  const Case& TestCase() const { return std::get<0>(this->GetParam()); }
+
+ private:
+  PathScope scope_{std::get<1>(this->GetParam())};
+};
+
+// Test names: the path's name, or the case's name and the path's.
+inline std::string PathTestName(const ::testing::TestParamInfo<TStepPath>& info) {
+  return PathName(info.param);
+}
+
+inline constexpr auto kCaseAndPathName = [](const auto& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + PathName(std::get<1>(info.param));
 };
 
 }  // namespace lifetest
