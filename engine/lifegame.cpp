@@ -214,66 +214,99 @@ struct TRowPlanes {
   std::uint8_t* Next;
 };
 
-// Adds one neighbour to the counts: a half adder into ones whose carry ripples into twos. A carry
-// out of twos sets fours, which then stays set: four or more neighbours always kill.
+// A full adder of three neighbour words: in every bit position, the low bit and the high bit of
+// their count.
 template <typename V>
-[[gnu::always_inline]] inline void AddNeighbour(V v, V& ones, V& twos, V& fours) {
-  const V carry = ones & v;
-  ones = ones ^ v;
-  fours = fours | (twos & carry);
-  twos = twos ^ carry;
+struct TBitCount {
+  V Low;
+  V High;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline TBitCount<V> AddThree(V a, V b, V c) {
+  const V ab = a ^ b;
+  return {ab ^ c, (a & b) | (ab & c)};
 }
 
 // The next state of the cells at byte `at` of the row, whose present state is `cells`. The adder
-// is bit-sliced: in every bit position, ones, twos and fours count that cell's live neighbours.
-// The first three go through a full adder, the other five through AddNeighbour. twos is exact
-// while the count is at most 3, which is all the rule needs: live where the count is 3, or 2 and
-// the cell is live.
+// is bit-sliced: every bit position counts its own cell's eight live neighbours. Full adders sum
+// the row above and the row below, a half adder the two neighbours in the row, and a last full
+// adder the three low bits, so the count is ones + 2 * k for the number k of the four carries.
+// twos, the low bit of k, is the count's bit 1 while the count is at most 3; fours, set when at
+// least two carries are, marks a count of 4 or more. That is all the rule needs: live where the
+// count is 3, or 2 and the cell is live.
 template <typename V>
 [[gnu::always_inline]] inline V NextCells(const TRowPlanes& row, std::size_t at, V cells) {
-  const V n = V::Load(row.N + at);
-  const V s = V::Load(row.S + at);
-  const V se = V::Load(row.SE + at);
-  V ones = n ^ s ^ se;
-  V twos = (n & s) | ((n ^ s) & se);
-  V fours{};
-  AddNeighbour(V::Load(row.E + at), ones, twos, fours);
-  AddNeighbour(V::Load(row.NE + at), ones, twos, fours);
-  AddNeighbour(V::Load(row.SW + at), ones, twos, fours);
-  AddNeighbour(V::Load(row.W + at), ones, twos, fours);
-  AddNeighbour(V::Load(row.NW + at), ones, twos, fours);
+  const auto [above, aboveCarry] =
+      AddThree(V::Load(row.N + at), V::Load(row.NE + at), V::Load(row.NW + at));
+  const auto [below, belowCarry] =
+      AddThree(V::Load(row.S + at), V::Load(row.SE + at), V::Load(row.SW + at));
+  const V e = V::Load(row.E + at);
+  const V w = V::Load(row.W + at);
+  const V sideCarry = e & w;
+  const auto [ones, onesCarry] = AddThree(above, below, e ^ w);
+  const V outer = aboveCarry ^ belowCarry;
+  const V inner = sideCarry ^ onesCarry;
+  const V twos = outer ^ inner;
+  const V fours = (aboveCarry & belowCarry) | (sideCarry & onesCarry) | (outer & inner);
   return AndNot((ones | cells) & twos, fours);
 }
 
-// Evaluates words first .. last of a row and returns the first to the last of them that changed
-// (an empty range, Last < First, when none did). Blocks of the widest of V, Narrower... that the
-// span fills cover it, the last one ending at `last` and overlapping the one before, which only
-// stores the same new words again. Every word is stored, changed or not: an unchanged word
-// rewrites the value Cells already holds (it equals ShadowCells until the step stores it), and
-// the store costs less than a branch on change that a busy field cannot predict.
-template <typename V, typename... Narrower>
-[[gnu::always_inline]] inline TRowRange EvaluateRow(const TRowPlanes& row, TRowRange words) {
-  if constexpr (sizeof...(Narrower) > 0) {
-    if (words.Last - words.First + 1 < V::Words) {
-      return EvaluateRow<Narrower...>(row, words);
+// The lanes of block j, words j .. j + V::Words - 1, in which the rows `next` and `cells` differ.
+template <typename V>
+[[gnu::always_inline]] inline unsigned BlockDiffers(const std::uint8_t* next,
+                                                    const std::uint8_t* cells, int j) {
+  const std::size_t at = 4 * static_cast<std::size_t>(j);
+  return Differs(V::Load(next + at), V::Load(cells + at));
+}
+
+// The first and the last of the words in `words` that differ between the rows `next` and
+// `cells`, or an empty range (Last < First). A block at a time from the front finds the first,
+// then from the back the last; in a busy row each search ends in its first block.
+template <typename V>
+[[gnu::always_inline]] inline TRowRange ChangedWords(const std::uint8_t* next,
+                                                     const std::uint8_t* cells, TRowRange words) {
+  const int last = words.Last + 1 - V::Words;
+  for (int j = words.First;; j += V::Words) {
+    j = std::min(j, last);
+    if (const unsigned front = BlockDiffers<V>(next, cells, j)) {
+      for (int k = last;; k -= V::Words) {
+        k = std::max(k, j);
+        if (const unsigned back = BlockDiffers<V>(next, cells, k)) {
+          return {j + std::countr_zero(front), k + static_cast<int>(std::bit_width(back)) - 1};
+        }
+      }
+    }
+    if (j == last) {
+      return {words.First, words.First - 1};
     }
   }
-  TRowRange changed{words.First, words.First - 1};
+}
+
+// Evaluates the words in `words` of a row and returns the first to the last of them that changed
+// (an empty range, Last < First, when none did). Blocks of the widest of V, Narrower... that the
+// range fills cover it, the last one ending at its end and overlapping the one before, which only
+// stores the same new words again. Every word is stored, changed or not: an unchanged word
+// rewrites the value Cells already holds (it equals ShadowCells until the step stores it), and
+// the store costs less than a branch on change that a busy field cannot predict. The changed
+// words are found afterwards, by comparing the new row with ShadowCells.
+template <typename V, typename... Narrower>
+[[gnu::always_inline]] inline TRowRange EvaluateRow(const TRowPlanes& planes, TRowRange words) {
+  if constexpr (sizeof...(Narrower) > 0) {
+    if (words.Last - words.First + 1 < V::Words) {
+      return EvaluateRow<Narrower...>(planes, words);
+    }
+  }
+  // A copy of the pointers, which the stores into Cells cannot change, so that they stay in
+  // registers.
+  const TRowPlanes row = planes;
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
     const std::size_t at = 4 * static_cast<std::size_t>(j);
-    const V cells = V::Load(row.C + at);
-    const V next = NextCells(row, at, cells);
-    next.Store(row.Next + at);
-    if (const unsigned differs = Differs(next, cells)) {
-      if (changed.Last < changed.First) {
-        changed.First = j + std::countr_zero(differs);
-      }
-      changed.Last = j + std::bit_width(differs) - 1;
-    }
+    NextCells(row, at, V::Load(row.C + at)).Store(row.Next + at);
     if (j == last) {
-      return changed;
+      return ChangedWords<V>(row.Next, row.C, words);
     }
   }
 }
@@ -371,13 +404,26 @@ std::uint32_t RowsBetween(std::size_t k, std::int32_t first, std::int32_t last) 
   return (~std::uint32_t{0} >> (kRowsPerWord - 1 - (high - low))) << low;
 }
 
-// The bits of word k for the rows 1 .. height - 2 that are in `rows` or next to a row in it.
+// The bits of word k for the rows 1 .. height - 2 that are in `rows` or next to a row in it. Only
+// the first word and the last one can hold bits for other rows.
 std::uint32_t RowsNear(const std::uint32_t* rows, std::size_t k, std::size_t words,
                        std::int32_t height) {
   const std::uint32_t above = k > 0 ? rows[k - 1] >> (kRowsPerWord - 1) : 0;
   const std::uint32_t below = k + 1 < words ? rows[k + 1] << (kRowsPerWord - 1) : 0;
   const std::uint32_t near = rows[k] | rows[k] << 1 | rows[k] >> 1 | above | below;
-  return near & RowsBetween(k, 1, height - 2);
+  if (k == 0 || k + 1 == words) {
+    return near & RowsBetween(k, 1, height - 2);
+  }
+  return near;
+}
+
+// Whether any of `words` summary words has a bit set; one pass that the compiler can vectorise.
+bool AnyRowMarked(const std::uint32_t* rows, std::size_t words) {
+  std::uint32_t any = 0;
+  for (std::size_t k = 0; k < words; ++k) {
+    any |= rows[k];
+  }
+  return any != 0;
 }
 
 // Calls visit(y) for the row of every bit set in `bits`, word k of a summary, in ascending order.
@@ -543,14 +589,18 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   MarkRow(ChangedRows, y);
 }
 
+// When no row changed and no row of Candidates holds a range, every phase would only pass over
+// empty summaries, so a field of still lifes costs one look at them.
 void TLifeGame::NextGeneration() {
-  RefreshShiftedPlanes();
-  SpreadCandidates();
-  ResetChanged();
-  if (Height > 2) {
-    Evaluate();
+  if (AnyRowMarked(ChangedRows, 2 * SummaryWords(Height))) {
+    RefreshShiftedPlanes();
+    SpreadCandidates();
+    ResetChanged();
+    if (Height > 2) {
+      Evaluate();
+    }
+    CatchUpShadow();
   }
-  CatchUpShadow();
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
 
@@ -588,7 +638,8 @@ void TLifeGame::SpreadCandidates() {
 
 // Changed.Reset(), on the rows that are not empty.
 void TLifeGame::ResetChanged() {
-  for (std::size_t k = 0; k < SummaryWords(Height); ++k) {
+  const std::size_t words = SummaryWords(Height);
+  for (std::size_t k = 0; k < words; ++k) {
     ForEachRow(ChangedRows[k], k, [&](std::int32_t y) {
       Changed.Ranges[y] = {WordsPerRow - 1, -1};
     });
