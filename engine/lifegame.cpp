@@ -311,20 +311,30 @@ template <typename V, typename... Narrower>
   }
 }
 
+TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
+  const std::size_t row = static_cast<std::size_t>(i) * game.Stride;
+  const std::size_t up = row - game.Stride;
+  const std::size_t down = row + game.Stride;
+  return {game.ShadowCells + up, game.ShadowCells + row, game.ShadowCells + down,
+          game.EastCells + up,   game.EastCells + row,   game.EastCells + down,
+          game.WestCells + up,   game.WestCells + row,   game.WestCells + down,
+          game.Cells + row};
+}
+
 // Each path's entry points: the kernels above compiled for one instruction set, with the block
 // sizes it offers, widest first.
 struct TStepKernel {
   void (*ShiftRow)(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
                    int end);
-  TRowRange (*EvaluateRow)(const TRowPlanes& row, TRowRange words);
+  TRowRange (*EvaluateRow)(const TLifeGame& game, std::int32_t i, TRowRange words);
 };
 
 void ShiftRowScalar(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
                     int end) {
   ShiftRow<TDoubleWord, TWord>(cells, east, west, begin, end);
 }
-TRowRange EvaluateRowScalar(const TRowPlanes& row, TRowRange words) {
-  return EvaluateRow<TWord>(row, words);
+TRowRange EvaluateRowScalar(const TLifeGame& game, std::int32_t i, TRowRange words) {
+  return EvaluateRow<TWord>(PlanesAround(game, i), words);
 }
 
 constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
@@ -335,15 +345,17 @@ constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
                                           std::uint8_t* west, int begin, int end) {
   ShiftRow<TSse2Bits, TWord>(cells, east, west, begin, end);
 }
-[[gnu::target("sse2")]] TRowRange EvaluateRowSse2(const TRowPlanes& row, TRowRange words) {
-  return EvaluateRow<TSse2Bits, TWord>(row, words);
+[[gnu::target("sse2")]] TRowRange EvaluateRowSse2(const TLifeGame& game, std::int32_t i,
+                                                  TRowRange words) {
+  return EvaluateRow<TSse2Bits, TWord>(PlanesAround(game, i), words);
 }
 [[gnu::target("avx2")]] void ShiftRowAvx2(const std::uint8_t* cells, std::uint8_t* east,
                                           std::uint8_t* west, int begin, int end) {
   ShiftRow<TAvx2Bits, TSse2Bits, TWord>(cells, east, west, begin, end);
 }
-[[gnu::target("avx2")]] TRowRange EvaluateRowAvx2(const TRowPlanes& row, TRowRange words) {
-  return EvaluateRow<TAvx2Bits, TSse2Bits, TWord>(row, words);
+[[gnu::target("avx2")]] TRowRange EvaluateRowAvx2(const TLifeGame& game, std::int32_t i,
+                                                  TRowRange words) {
+  return EvaluateRow<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), words);
 }
 
 constexpr TStepKernel kSse2Kernel = {&ShiftRowSse2, &EvaluateRowSse2};
@@ -370,16 +382,6 @@ TStepPath WidestPath() {
     }
   }
   return TStepPath::Scalar;
-}
-
-TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
-  const std::size_t row = static_cast<std::size_t>(i) * game.Stride;
-  const std::size_t up = row - game.Stride;
-  const std::size_t down = row + game.Stride;
-  return {game.ShadowCells + up, game.ShadowCells + row, game.ShadowCells + down,
-          game.EastCells + up,   game.EastCells + row,   game.EastCells + down,
-          game.WestCells + up,   game.WestCells + row,   game.WestCells + down,
-          game.Cells + row};
 }
 
 // Row summaries: bit y % 32 of word y / 32 stands for row y.
@@ -443,9 +445,10 @@ void ForEachRow(const std::uint32_t* rows, std::size_t words, Visit visit) {
 
 // Spread's rule for one row: the union of the source ranges in the row and the rows above and
 // below, one word wider on each side, clamped to the field words 1 .. limit - 2.
-TRowRange SpreadRow(const TRowRange* from, std::int32_t i, std::int32_t limit) {
-  const std::int32_t first = std::min({from[i - 1].First, from[i].First, from[i + 1].First});
-  const std::int32_t last = std::max({from[i - 1].Last, from[i].Last, from[i + 1].Last});
+inline TRowRange SpreadRow(const TRowRange* from, std::int32_t i, std::int32_t limit) {
+  const std::int32_t first =
+      std::min(std::min(from[i - 1].First, from[i].First), from[i + 1].First);
+  const std::int32_t last = std::max(std::max(from[i - 1].Last, from[i].Last), from[i + 1].Last);
   return {std::max(first - 1, 1), std::min(last + 1, limit - 2)};
 }
 
@@ -599,7 +602,6 @@ void TLifeGame::NextGeneration() {
     if (Height > 2) {
       Evaluate();
     }
-    CatchUpShadow();
   }
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
@@ -648,27 +650,36 @@ void TLifeGame::ResetChanged() {
 }
 
 // Reads only ShadowCells and the shifted planes and writes only Cells, so the words of a step can
-// be evaluated in any order.
+// be evaluated in any order. The rows go in ascending order, and a changed row is copied to
+// ShadowCells once the row below it has been evaluated, the last one to read it; its words are
+// then still in the cache.
 void TLifeGame::Evaluate() {
   const TStepKernel& kernel = KernelFor(Path);
+  std::int32_t pending = -1;  // the last changed row, not yet copied
   ForEachRow(CandidateRows, SummaryWords(Height), [&](std::int32_t i) {
     const TRowRange words = Candidates.Ranges[i];
     if (words.Last < words.First) {
       return;
     }
-    const TRowRange changed = kernel.EvaluateRow(PlanesAround(*this, i), words);
+    const TRowRange changed = kernel.EvaluateRow(*this, i, words);
+    if (pending >= 0) {
+      CatchUpRow(pending);
+      pending = -1;
+    }
     if (changed.Last >= changed.First) {
       Changed.Ranges[i] = changed;
       MarkRow(ChangedRows, i);
+      pending = i;
     }
   });
+  if (pending >= 0) {
+    CatchUpRow(pending);
+  }
 }
 
-void TLifeGame::CatchUpShadow() {
-  ForEachRow(ChangedRows, SummaryWords(Height), [&](std::int32_t y) {
-    const TRowRange changed = Changed.Ranges[y];
-    const std::size_t at = static_cast<std::size_t>(y) * Stride + 4 * changed.First;
-    std::memcpy(ShadowCells + at, Cells + at,
-                4 * static_cast<std::size_t>(changed.Last - changed.First + 1));
-  });
+void TLifeGame::CatchUpRow(std::int32_t y) {
+  const TRowRange changed = Changed.Ranges[y];
+  const std::size_t at = static_cast<std::size_t>(y) * Stride + 4 * changed.First;
+  std::memcpy(ShadowCells + at, Cells + at,
+              4 * static_cast<std::size_t>(changed.Last - changed.First + 1));
 }

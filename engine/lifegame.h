@@ -187,7 +187,7 @@ class TLifeGame {
   void SpreadCandidates();
   void ResetChanged();
   void Evaluate();
-  void CatchUpShadow();
+  void CatchUpRow(std::int32_t y);
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H
