@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Cellarion twice, a normal build and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the whole test suite in both.
+# UndefinedBehaviorSanitizer, and runs the whole test suite in both; then cross-builds it for
+# Windows and runs the Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -17,3 +18,5 @@ export QT_QPA_PLATFORM=offscreen
 run_suite build
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCELLARION_SANITIZE=ON
+
+scripts/test-windows.sh

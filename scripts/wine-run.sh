@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, in the prefix CELLARION_WINEPREFIX (made on first use), with
 # Wine's own messages off. CMake runs the cross-built tests through it.
-# Usage: scripts/wine-run.sh PROGRAM.exe [ARGS...]
+# Usage: scripts/wine-run.sh [PROGRAM.exe [ARGS...]]   (with no program it only makes the prefix)
+#
+# Wine runs in the Japanese locale (CELLARION_WINE_LANG to choose another), so that the ANSI code
+# page is 932, that of the program's texts; a prefix made in it also draws captions and menus
+# in fonts that have Japanese glyphs. The locale must exist: localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 set -euo pipefail
 prefix=${CELLARION_WINEPREFIX:-${WINEPREFIX:-$HOME/.wine-cellarion}}
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=${CELLARION_WINE_LANG:-ja_JP.UTF-8}
+unset LC_ALL
 # Debian names Wine's commands with the suffix -stable unless an unsuffixed one is installed.
 tool() { command -v "$1" || command -v "$1-stable"; }
 
@@ -24,4 +30,4 @@ mkdir -p "$prefix"
     touch "$prefix/.made"
   fi
 ) 9>"$prefix/.made.lock"
-exec "$(tool wine)" "$@"
+[ $# -eq 0 ] || exec "$(tool wine)" "$@"

@@ -61,7 +61,7 @@ bool TApplication::IdleAction(long idleCount) {
 bool TApplication::PumpWaitingMessages() {
   bool handled = false;
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (win32platform::PeekQueued(msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       QuitSeen = true;
       QuitCode = int(msg.wParam);

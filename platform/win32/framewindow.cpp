@@ -47,7 +47,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 using namespace win32platform;
 
-// The frame is shown last, with the show command the program was started with.
+// The frame is shown last, with the show command the program was started with; as it becomes
+// active it gives the focus to its client.
 bool TFrameWindow::Create() {
   if (HWindow)
     return true;
@@ -62,10 +63,8 @@ bool TFrameWindow::Create() {
     SendMessageA(HWindow, WM_SETICON, ICON_BIG, LPARAM(icon));
     SendMessageA(HWindow, WM_SETICON, ICON_SMALL, LPARAM(icon));
   }
-  if (TWindow* client = GetClientWindow(); client && client->Create()) {
+  if (TWindow* client = GetClientWindow(); client && client->Create())
     SizeClient(*this);
-    SetFocus(client->HWindow);
-  }
   SetupWindow();
   if (Attr.Style & WS_VISIBLE)
     ShowWindow(HWindow, SW_SHOWDEFAULT);

@@ -25,6 +25,9 @@ TWindow* WindowOf(HWND hwnd);
 // that message's handling, so the program goes on.
 LRESULT Dispatch(TWindow& window, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// PeekMessageA, looking twice before it reports an empty queue.
+BOOL PeekQueued(MSG& msg, HWND window, UINT first, UINT last, UINT flags);
+
 // Called for WM_ERASEBKGND: true when the message only asks, for a test, whether the window's
 // update area is to be erased (GetUpdateErase), and must not erase.
 bool AnswerEraseProbe(HWND window);

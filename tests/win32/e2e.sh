@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# End-to-end run of cellarion.exe under Wine: the program in a Wine desktop of its own on a
+# private Xvfb, in a Japanese locale (so code page 932), driven with real keys and clicks
+# through xdotool and judged from screenshots, its texts read back by OCR (tesseract).
+# Usage: tests/win32/e2e.sh CELLARION.EXE ARTEFACTS_DIR
+# The Wine prefix is CELLARION_WINEPREFIX, as for scripts/wine-run.sh.
+set -euo pipefail
+exe=$1
+ART=$2
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+rm -rf "$ART"
+mkdir -p "$ART"
+export LANG=ja_JP.UTF-8
+# Wine's colour of the active window's caption bar, by which that window is found.
+ACTIVE_CAPTION="rgb(50,150,250)"
+WHITE=255,255,255
+BLACK=0,0,0
+SHOTS=0
+PIDS=()
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "      screenshots in $ART" >&2
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+finish() {
+  local i
+  WINEPREFIX=$CELLARION_WINEPREFIX "$(command -v wineserver || command -v wineserver-stable)" \
+    -k 2>/dev/null || true
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${PIDS[i]}" 2>/dev/null || true
+    wait "${PIDS[i]}" 2>/dev/null || true
+  done
+}
+trap finish EXIT
+
+# Takes a screenshot into SHOT.
+shot() {
+  SHOTS=$((SHOTS + 1))
+  SHOT=$ART/$(printf '%02d' "$SHOTS")-$1.png
+  import -window root -depth 8 "$SHOT"
+}
+
+# Runs a command until it succeeds, for at most 20 seconds.
+wait_until() {
+  local deadline=$((SECONDS + 20))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# The bounding box (WxH+X+Y) of the large black area of the screenshot, the field: thin black
+# strokes of text are opened away.
+field_box() {
+  convert "$SHOT" -fill white +opaque black -negate -morphology Open Square:3 -format "%@" info: \
+    2>/dev/null
+}
+
+# The bounding box of the active window's caption bar.
+caption_box() {
+  convert "$SHOT" -fill black +opaque "$ACTIVE_CAPTION" -fill white -opaque "$ACTIVE_CAPTION" \
+    -format "%@" info: 2>/dev/null
+}
+
+# Reads one line of dark text in an area (WxH+X+Y) of the screenshot, without blanks, with
+# tesseract's further options.
+read_text() {
+  local area=$1
+  shift
+  convert "$SHOT" -crop "$area" +repage -colorspace gray -resize 400% -bordercolor white \
+    -border 10 "$ART/ocr.png"
+  tesseract "$ART/ocr.png" - --psm 7 "$@" 2>/dev/null | tr -d ' \n'
+}
+
+# The text of the active window's caption, up to its buttons (its icon may read as a letter),
+# and of the line just below the caption.
+active_caption() {
+  local box w x y
+  box=$(caption_box)
+  w=${box%%x*}
+  x=$(echo "$box" | cut -d+ -f2)
+  y=$(echo "$box" | cut -d+ -f3)
+  read_text "$((w - 60))x18+$x+$y" -l "$1"
+}
+line_below_caption() {
+  local box w x y
+  box=$(caption_box)
+  w=${box%%x*}
+  x=$(echo "$box" | cut -d+ -f2)
+  y=$(echo "$box" | cut -d+ -f3)
+  read_text "${w}x22+$x+$((y + 22))" -l "$1"
+}
+
+pixel() {
+  convert "$SHOT" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" \
+    info:
+}
+
+# Whether every cell given as x,y shows the colour.
+cells_are() {
+  local colour=$1 cell
+  shift
+  for cell in "$@"; do
+    [ "$(pixel $((FX + ${cell%,*})) $((FY + ${cell#*,})))" = "$colour" ] || return 1
+  done
+}
+
+# Whether the text that a reader (with its arguments) reads matches the pattern; TEXT keeps it.
+reads() {
+  local pattern=$1
+  shift
+  TEXT=$("$@")
+  # shellcheck disable=SC2053 # the pattern is a glob
+  [[ $TEXT == $pattern ]]
+}
+
+# Takes screenshots until the check holds of one, for at most 20 seconds.
+wait_for() {
+  local name=$1 deadline=$((SECONDS + 20))
+  shift
+  until shot "$name" && "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+click_cell() {
+  xdotool mousemove $((FX + ${1%,*})) $((FY + ${1#*,})) click 1
+}
+
+# Picks an item of the Command menu by its mnemonic.
+menu_command() {
+  xdotool key alt+c
+  sleep 0.3
+  xdotool key "$1"
+  sleep 0.5
+}
+
+# The counter line, read from the screenshot: it stands five pixels below the field. A lone
+# digit is read best among the counter's own characters only.
+counter() {
+  read_text "300x16+$FX+$((FY + FIELD_HEIGHT + 4))" -l eng \
+    -c tessedit_char_whitelist=Generation:0123456789
+}
+
+# The Wine prefix first, which takes a while when it is new; then the private X server, and the
+# program in a Wine desktop that fills it.
+"$scripts/wine-run.sh"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ART/display" >"$ART/xvfb.log" 2>&1 &
+PIDS+=($!)
+wait_until grep -q '^[0-9]' "$ART/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n1 "$ART/display")"
+export DISPLAY
+WINEDEBUG=err+all "$scripts/wine-run.sh" explorer /desktop=CellarionE2E,1024x768 "$exe" \
+  >"$ART/wine.log" 2>&1 &
+PROGRAM=$!
+PIDS+=("$PROGRAM")
+
+# Whether the field's bounding box matches the pattern.
+# shellcheck disable=SC2053 # the pattern is a glob
+field_shows() { [[ $(field_box) == $1 ]]; }
+wait_for start field_shows "480x320+*" || fail "no 480 x 320 field appeared"
+read -r FX FY < <(field_box | awk -F+ '{print $2, $3}')
+FIELD_HEIGHT=320
+cells_are "$BLACK" 0,0 479,0 0,319 479,319 240,160 || fail "the first field is not empty in $SHOT"
+pass "the empty 480 x 320 field shows at $FX, $FY"
+
+desktop=$(xdotool search --name CellarionE2E | head -n1)
+xdotool windowfocus --sync "$desktop"
+click_cell 10,10
+wait_for click cells_are "$WHITE" 10,10 || fail "a click made no live cell in $SHOT"
+cells_are "$BLACK" 11,10 10,11 || fail "a click made more than one cell live in $SHOT"
+pass "a left click makes the cell under the pointer live"
+
+wait_for caption reads "*CellarionforWindows*" active_caption eng ||
+  fail "the caption reads '$TEXT' in $SHOT"
+pass "the caption reads Cellarion for Windows"
+reads Generation:0 counter || fail "the counter reads '$TEXT' in $SHOT"
+pass "the counter reads Generation: 0"
+
+# Three clicks this close together would make double clicks, which edit nothing: a drag draws,
+# one cell per pointer position reported.
+xdotool mousemove $((FX + 200)) $((FY + 150)) mousedown 1 sleep 0.2 \
+  mousemove $((FX + 201)) $((FY + 150)) sleep 0.2 mousemove $((FX + 202)) $((FY + 150)) \
+  sleep 0.2 mouseup 1
+wait_for drag cells_are "$WHITE" 200,150 201,150 202,150 || fail "the drag drew no row in $SHOT"
+cells_are "$BLACK" 201,149 201,151 || fail "the drag drew more than its row in $SHOT"
+menu_command g
+wait_for step reads Generation:1 counter || fail "after a step the counter reads '$TEXT' in $SHOT"
+if ! cells_are "$WHITE" 201,149 201,150 201,151 || ! cells_are "$BLACK" 200,150 202,150 10,10; then
+  fail "the step did not turn the blinker in $SHOT"
+fi
+pass "a drag draws a blinker; Step One Generation turns it and counts 1"
+
+menu_command s
+sleep 1
+menu_command p
+sleep 0.5
+wait_for paused reads "Generation:*" counter || fail "after running the counter reads '$TEXT'"
+generation=${TEXT#Generation:}
+if ! [[ $generation =~ ^[0-9]+$ ]] || [ "$generation" -le 16 ]; then
+  fail "after running, the counter reads '$TEXT' in $SHOT"
+fi
+cells_are "$WHITE" 201,150 || fail "the blinker's middle cell is dead in $SHOT"
+pass "Start runs generations ($generation in a second) and Pause stops them"
+
+menu_command f
+wait_for dialog reads "*フィールドサイズの入力*" active_caption jpn ||
+  fail "no Field Size dialog: the active caption reads '$TEXT' in $SHOT"
+wait_for dialog-label reads "*W)フィールド*" line_below_caption jpn ||
+  fail "the dialog's first label reads '$TEXT' in $SHOT"
+pass "the Field Size dialog shows its Japanese caption and label"
+
+xdotool key ctrl+a
+xdotool type 0
+xdotool key Return
+wait_for box reads "*エラー*" active_caption jpn ||
+  fail "no message box for width 0: the active caption reads '$TEXT' in $SHOT"
+wait_for box-text reads "*小さすぎます" line_below_caption jpn ||
+  fail "the message box reads '$TEXT' in $SHOT"
+pass "width 0 is refused with the Japanese message box エラー / 値が小さすぎます"
+
+xdotool key Return
+wait_for dialog-again reads "*フィールドサイズの入力*" active_caption jpn ||
+  fail "the dialog did not come back after the message box in $SHOT"
+xdotool key ctrl+a
+xdotool type 64
+xdotool key Tab ctrl+a
+xdotool type 32
+xdotool key Return
+wait_for resized field_shows "64x32+$FX+$FY" || fail "the field did not become 64 x 32 in $SHOT"
+FIELD_HEIGHT=32
+wait_for counter-below reads "Generation:$generation" counter ||
+  fail "after the resize the counter reads '$TEXT' in $SHOT"
+pass "OK on 64 x 32 empties the field at the new size and keeps the counter below it"
+
+xdotool key alt+f
+sleep 0.3
+xdotool key q
+program_ended() { ! kill -0 "$PROGRAM" 2>/dev/null; }
+wait_until program_ended || fail "File > Quit did not end the program"
+wait "$PROGRAM" || fail "the program's Wine desktop ended with status $?"
+pass "File > Quit ends the program"
