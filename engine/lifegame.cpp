@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -284,18 +285,26 @@ template <typename V>
 }
 
 // Evaluates the words in `words` of a row and returns the first to the last of them that changed
-// (an empty range, Last < First, when none did). Blocks of the widest of V, Narrower... that the
-// range fills cover it, the last one ending at its end and overlapping the one before, which only
-// stores the same new words again. Every word is stored, changed or not: an unchanged word
-// rewrites the value Cells already holds (it equals ShadowCells until the step stores it), and
-// the store costs less than a branch on change that a busy field cannot predict. The changed
-// words are found afterwards, by comparing the new row with ShadowCells.
+// (an empty range, Last < First, when none did). The row is covered by blocks of the widest of
+// V, Narrower... that fits in its field words 1 .. fieldWords, the last block ending at the end of
+// the range and overlapping the one before, which only stores the same new words again. A range
+// shorter than a block is widened to one block of field words beside it: a word outside the
+// candidates has no changed word around it, so its new value is the one it holds, and storing it
+// changes nothing. Every word is stored, changed or not: an unchanged word rewrites the value
+// Cells already holds (it equals ShadowCells until the step stores it), and the store costs less
+// than a branch on change that a busy field cannot predict. The changed words are found
+// afterwards, by comparing the new row with ShadowCells.
 template <typename V, typename... Narrower>
-[[gnu::always_inline]] inline TRowRange EvaluateRow(const TRowPlanes& planes, TRowRange words) {
+[[gnu::always_inline]] inline TRowRange EvaluateRow(const TRowPlanes& planes, TRowRange words,
+                                                    int fieldWords) {
   if constexpr (sizeof...(Narrower) > 0) {
-    if (words.Last - words.First + 1 < V::Words) {
-      return EvaluateRow<Narrower...>(planes, words);
+    if (fieldWords < V::Words) {
+      return EvaluateRow<Narrower...>(planes, words, fieldWords);
     }
+  }
+  if (words.Last - words.First + 1 < V::Words) {
+    words.First = std::min(words.First, fieldWords + 1 - V::Words);
+    words.Last = words.First + V::Words - 1;
   }
   // A copy of the pointers, which the stores into Cells cannot change, so that they stay in
   // registers.
@@ -334,7 +343,7 @@ void ShiftRowScalar(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t*
   ShiftRow<TDoubleWord, TWord>(cells, east, west, begin, end);
 }
 TRowRange EvaluateRowScalar(const TLifeGame& game, std::int32_t i, TRowRange words) {
-  return EvaluateRow<TWord>(PlanesAround(game, i), words);
+  return EvaluateRow<TWord>(PlanesAround(game, i), words, game.WordsPerRow - 2);
 }
 
 constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
@@ -347,7 +356,7 @@ constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
 }
 [[gnu::target("sse2")]] TRowRange EvaluateRowSse2(const TLifeGame& game, std::int32_t i,
                                                   TRowRange words) {
-  return EvaluateRow<TSse2Bits, TWord>(PlanesAround(game, i), words);
+  return EvaluateRow<TSse2Bits, TWord>(PlanesAround(game, i), words, game.WordsPerRow - 2);
 }
 [[gnu::target("avx2")]] void ShiftRowAvx2(const std::uint8_t* cells, std::uint8_t* east,
                                           std::uint8_t* west, int begin, int end) {
@@ -355,7 +364,8 @@ constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
 }
 [[gnu::target("avx2")]] TRowRange EvaluateRowAvx2(const TLifeGame& game, std::int32_t i,
                                                   TRowRange words) {
-  return EvaluateRow<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), words);
+  return EvaluateRow<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), words,
+                                                  game.WordsPerRow - 2);
 }
 
 constexpr TStepKernel kSse2Kernel = {&ShiftRowSse2, &EvaluateRowSse2};
@@ -419,13 +429,22 @@ std::uint32_t RowsNear(const std::uint32_t* rows, std::size_t k, std::size_t wor
   return near;
 }
 
-// Whether any of `words` summary words has a bit set; one pass that the compiler can vectorise.
-bool AnyRowMarked(const std::uint32_t* rows, std::size_t words) {
-  std::uint32_t any = 0;
-  for (std::size_t k = 0; k < words; ++k) {
-    any |= rows[k];
+// The words of two summaries from one before the first to one after the last that has a bit
+// set in either, as begin .. end - 1; begin = end when no word has one.
+std::pair<std::size_t, std::size_t> MarkedWords(const std::uint32_t* a, const std::uint32_t* b,
+                                                std::size_t words) {
+  std::size_t begin = 0;
+  while (begin < words && (a[begin] | b[begin]) == 0) {
+    ++begin;
   }
-  return any != 0;
+  if (begin == words) {
+    return {0, 0};
+  }
+  std::size_t end = words;
+  while ((a[end - 1] | b[end - 1]) == 0) {
+    --end;
+  }
+  return {begin > 0 ? begin - 1 : 0, std::min(end + 1, words)};
 }
 
 // Calls visit(y) for the row of every bit set in `bits`, word k of a summary, in ascending order.
@@ -437,8 +456,8 @@ void ForEachRow(std::uint32_t bits, std::size_t k, Visit visit) {
 }
 
 template <typename Visit>
-void ForEachRow(const std::uint32_t* rows, std::size_t words, Visit visit) {
-  for (std::size_t k = 0; k < words; ++k) {
+void ForEachRow(const std::uint32_t* rows, std::size_t begin, std::size_t end, Visit visit) {
+  for (std::size_t k = begin; k < end; ++k) {
     ForEachRow(rows[k], k, visit);
   }
 }
@@ -527,7 +546,7 @@ void TLifeGame::ReleaseBuffers() {
   if (ChangedRows != nullptr) {
     Allocator.Release(ChangedRows);
   }
-  ChangedRows = CandidateRows = nullptr;
+  ChangedRows = CandidateRows = FreshRows = nullptr;
 }
 
 // Every row of Candidates starts with the empty range of Reset, which differs from the one that
@@ -550,7 +569,7 @@ void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
     ShadowCells = zeroed(plane);
     Changed.Resize(WordsPerRow, Height);
     Candidates.Resize(WordsPerRow, Height);
-    ChangedRows = reinterpret_cast<std::uint32_t*>(zeroed(2 * words * sizeof(std::uint32_t)));
+    ChangedRows = reinterpret_cast<std::uint32_t*>(zeroed(3 * words * sizeof(std::uint32_t)));
   } catch (...) {
     ReleaseBuffers();
     Changed.Release();
@@ -559,6 +578,7 @@ void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
     throw;
   }
   CandidateRows = ChangedRows + words;
+  FreshRows = CandidateRows + words;
   for (std::size_t k = 0; k < words; ++k) {
     CandidateRows[k] = RowsBetween(k, 1, Height - 2);
   }
@@ -590,46 +610,55 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   TRowRange& changed = Changed.Ranges[y];
   changed = {std::min(changed.First, w), std::max(changed.Last, w)};
   MarkRow(ChangedRows, y);
+  FreshRows[y / kRowsPerWord] &= ~(std::uint32_t{1} << (y % kRowsPerWord));
 }
 
-// When no row changed and no row of Candidates holds a range, every phase would only pass over
-// empty summaries, so a field of still lifes costs one look at them.
+// The phases visit only the summary words around the rows that changed or hold a candidate range,
+// and every row they touch lies in them or next to them; a field of still lifes costs one look
+// at the summaries.
 void TLifeGame::NextGeneration() {
-  if (AnyRowMarked(ChangedRows, 2 * SummaryWords(Height))) {
-    RefreshShiftedPlanes();
-    SpreadCandidates();
-    ResetChanged();
+  const auto [begin, end] = MarkedWords(ChangedRows, CandidateRows, SummaryWords(Height));
+  if (begin < end) {
+    RefreshShiftedPlanes(begin, end);
+    SpreadCandidates(begin, end);
+    ResetChanged(begin, end);
     if (Height > 2) {
-      Evaluate();
+      Evaluate(begin, end);
     }
   }
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
 
+// The rows that the last step refreshed for its own changes are up to date, unless an edit has
+// touched them since; the others are refreshed here.
+void TLifeGame::RefreshShiftedPlanes(std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k) {
+    ForEachRow(ChangedRows[k] & ~FreshRows[k], k, [&](std::int32_t y) { RefreshRow(y); });
+    FreshRows[k] = 0;
+  }
+}
+
 // A changed word moves bits into the byte before it (EastCells) and the byte after it
 // (WestCells), so the refresh covers one byte beyond each end of the changed words. A changed
 // range spans at least four bytes after the clamping to the row.
-void TLifeGame::RefreshShiftedPlanes() {
-  const TStepKernel& kernel = KernelFor(Path);
-  ForEachRow(ChangedRows, SummaryWords(Height), [&](std::int32_t y) {
-    const TRowRange changed = Changed.Ranges[y];
-    const int begin = std::max(4 * changed.First - 1, 1);
-    const int end = std::min(4 * changed.Last + 4, Stride - 2) + 1;
-    if (end - begin >= 4) {
-      const std::size_t row = static_cast<std::size_t>(y) * Stride;
-      kernel.ShiftRow(ShadowCells + row, EastCells + row, WestCells + row, begin, end);
-    }
-  });
+void TLifeGame::RefreshRow(std::int32_t y) {
+  const TRowRange changed = Changed.Ranges[y];
+  const int begin = std::max(4 * changed.First - 1, 1);
+  const int end = std::min(4 * changed.Last + 4, Stride - 2) + 1;
+  if (end - begin >= 4) {
+    const std::size_t row = static_cast<std::size_t>(y) * Stride;
+    KernelFor(Path).ShiftRow(ShadowCells + row, EastCells + row, WestCells + row, begin, end);
+  }
 }
 
 // Candidates.Spread(Changed), writing only the rows whose range it can change: the rows next to
 // a changed row get a new range, and the rows that had one get the empty range back.
-void TLifeGame::SpreadCandidates() {
+void TLifeGame::SpreadCandidates(std::size_t begin, std::size_t end) {
   if (Height - 1 <= 1) {
     return;
   }
   const std::size_t words = SummaryWords(Height);
-  for (std::size_t k = 0; k < words; ++k) {
+  for (std::size_t k = begin; k < end; ++k) {
     const std::uint32_t near = RowsNear(ChangedRows, k, words, Height);
     ForEachRow(near | CandidateRows[k], k, [&](std::int32_t i) {
       Candidates.Ranges[i] = SpreadRow(Changed.Ranges, i, WordsPerRow);
@@ -639,9 +668,8 @@ void TLifeGame::SpreadCandidates() {
 }
 
 // Changed.Reset(), on the rows that are not empty.
-void TLifeGame::ResetChanged() {
-  const std::size_t words = SummaryWords(Height);
-  for (std::size_t k = 0; k < words; ++k) {
+void TLifeGame::ResetChanged(std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k) {
     ForEachRow(ChangedRows[k], k, [&](std::int32_t y) {
       Changed.Ranges[y] = {WordsPerRow - 1, -1};
     });
@@ -650,20 +678,19 @@ void TLifeGame::ResetChanged() {
 }
 
 // Reads only ShadowCells and the shifted planes and writes only Cells, so the words of a step can
-// be evaluated in any order. The rows go in ascending order, and a changed row is copied to
-// ShadowCells once the row below it has been evaluated, the last one to read it; its words are
-// then still in the cache.
-void TLifeGame::Evaluate() {
+// be evaluated in any order. The rows go in ascending order, and a changed row is settled once the
+// row below it has been evaluated, the last one to read it, while its words are in the cache.
+void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
   const TStepKernel& kernel = KernelFor(Path);
-  std::int32_t pending = -1;  // the last changed row, not yet copied
-  ForEachRow(CandidateRows, SummaryWords(Height), [&](std::int32_t i) {
+  std::int32_t pending = -1;  // the last changed row, not yet settled
+  ForEachRow(CandidateRows, begin, end, [&](std::int32_t i) {
     const TRowRange words = Candidates.Ranges[i];
     if (words.Last < words.First) {
       return;
     }
     const TRowRange changed = kernel.EvaluateRow(*this, i, words);
     if (pending >= 0) {
-      CatchUpRow(pending);
+      SettleRow(pending);
       pending = -1;
     }
     if (changed.Last >= changed.First) {
@@ -673,13 +700,17 @@ void TLifeGame::Evaluate() {
     }
   });
   if (pending >= 0) {
-    CatchUpRow(pending);
+    SettleRow(pending);
   }
 }
 
-void TLifeGame::CatchUpRow(std::int32_t y) {
+// Copies the changed words of row y to ShadowCells and brings the shifted planes up to date
+// around them, as the next step would have to.
+void TLifeGame::SettleRow(std::int32_t y) {
   const TRowRange changed = Changed.Ranges[y];
   const std::size_t at = static_cast<std::size_t>(y) * Stride + 4 * changed.First;
   std::memcpy(ShadowCells + at, Cells + at,
               4 * static_cast<std::size_t>(changed.Last - changed.First + 1));
+  RefreshRow(y);
+  MarkRow(FreshRows, y);
 }

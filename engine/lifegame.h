@@ -42,7 +42,7 @@
 //   3. Bytes 0 and Stride - 1 of every row of EastCells and WestCells are zero.
 //   4. Every other byte b of row y of EastCells and WestCells equals ShadowCells shifted, except
 //      that it may lag where 4 * First - 1 <= b <= 4 * Last + 4 for row y's Changed range. The
-//      next step refreshes exactly those bytes before it evaluates anything.
+//      next step refreshes those bytes before it evaluates anything.
 //   5. Every word changed in Cells since the last step began lies in its row's Changed range,
 //      and every empty Changed range is the one Reset writes.
 //   6. Rows 0 and Height - 1 of Candidates are empty.
@@ -52,9 +52,9 @@
 // -------------
 // ChangedRows holds one bit per row, bit y % 32 of word y / 32, set for the rows whose Changed
 // range is not empty; the bits past Height - 1 in the last word are zero. Edits and the step keep
-// it, and whoever writes Changed.Ranges directly sets the row's bit as well. With it the step
-// visits only the rows that changed and the rows next to them, so a field of still lifes costs
-// a pass over Height / 32 words instead of passes over the range tables.
+// it, and whoever writes Changed.Ranges directly sets the row's bit as well. With it and two
+// private summaries of the same shape the step visits only the rows that changed and the rows
+// next to them, so a field of still lifes costs one look at Height / 32 words.
 //
 // The step
 // --------
@@ -63,6 +63,11 @@
 // candidate word of rows 1 to Height - 2 from ShadowCells and the shifted planes into Cells
 // while Changed collects the words that changed, and copies those words to ShadowCells.
 //
+// The rows are evaluated in ascending order, and each changed row is settled as soon as the row
+// below it, the last one to read it, has been evaluated: its words are copied to ShadowCells and
+// the shifted planes refreshed around them while they are still in the cache. The next step then
+// refreshes only the rows that edits have touched since.
+//
 // Candidates ends every step as TRangeSet::Spread leaves it, empty rows included; the step
 // writes only the rows that Spread may have changed, the rows next to a changed row and those
 // it gave a non-empty range the step before, since every other row already holds the empty range
@@ -70,9 +75,12 @@
 //
 // The evaluation and the refresh handle several words with one operation. A path is chosen for
 // all fields by TLifeGame::Path: Scalar takes one word at a time on every processor, Sse2 four
-// and Avx2 eight on x86 processors that have them. Each row is covered by the widest blocks that
-// fit in its range, the last one overlapping the one before; every path gives the same planes
-// and tables, bit for bit and range for range.
+// and Avx2 eight on x86 processors that have them. A candidate range is covered by the widest
+// blocks that fit in the row's field words, the last one overlapping the one before. A range
+// shorter than a block is widened into the field words beside it: no word near them changed, so
+// their new value is the one they hold. The refresh writes exactly its bytes, with narrower
+// blocks where a wide one does not fit. Every path gives the same planes and tables, bit for bit
+// and range for range.
 //
 // Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
 // a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.
@@ -178,16 +186,21 @@ class TLifeGame {
   void NextGeneration();
 
  private:
-  // A bit for each row whose Candidates range may differ from the empty range that Spread gives
-  // three empty rows; in the same block as ChangedRows, right after it.
+  // Two more summaries in the block of ChangedRows, right after it: a bit for each row whose
+  // Candidates range may differ from the empty range that Spread gives three empty rows, and a
+  // bit for each row whose shifted planes the last step brought up to date for its own changes
+  // and no edit has touched since.
   std::uint32_t* CandidateRows = nullptr;
+  std::uint32_t* FreshRows = nullptr;
 
   void ReleaseBuffers();
-  void RefreshShiftedPlanes();
-  void SpreadCandidates();
-  void ResetChanged();
-  void Evaluate();
-  void CatchUpRow(std::int32_t y);
+  // The phases of a step, each over the words begin .. end - 1 of the row summaries.
+  void RefreshShiftedPlanes(std::size_t begin, std::size_t end);
+  void SpreadCandidates(std::size_t begin, std::size_t end);
+  void ResetChanged(std::size_t begin, std::size_t end);
+  void Evaluate(std::size_t begin, std::size_t end);
+  void RefreshRow(std::int32_t y);
+  void SettleRow(std::int32_t y);
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H

@@ -81,7 +81,7 @@ TEST_P(LifeGameResize, GivesTheGeometryOfThePlaneFormat) {
 }
 
 // Planes in the order Cells (with its spare row), EastCells, WestCells, ShadowCells, then the
-// arrays of Changed and Candidates, then the two row summaries of a bit per row in 32-bit words.
+// arrays of Changed and Candidates, then the three row summaries of a bit per row in 32-bit words.
 TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTheAllocator) {
   const SizeCase& c = GetParam();
   RecordingAllocator allocator;
@@ -89,7 +89,7 @@ TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTh
   game.Resize(c.width, c.height);
   const std::size_t plane = c.planeBytes;
   const std::size_t ranges = c.height * sizeof(TRowRange);
-  const std::size_t summaries = 2 * 4 * ((c.height + 31) / 32);
+  const std::size_t summaries = 3 * 4 * ((c.height + 31) / 32);
   EXPECT_EQ(allocator.Sizes(), (std::vector<std::size_t>{plane + c.stride, plane, plane, plane,
                                                          ranges, ranges, summaries}));
 }
@@ -419,6 +419,17 @@ INSTANTIATE_TEST_SUITE_P(
                         16,
                         {{63, 4}, {63, 5}, {63, 6}},
                         {{1, {{62, 5}, {63, 5}}}, {2, {}}}},
+            // Wide enough for the widest blocks, which must not reach into the guard words.
+            PatternCase{"LineAtTheLeftEdgeOfAWideFieldDies",
+                        480,
+                        16,
+                        {{0, 4}, {0, 5}, {0, 6}},
+                        {{1, {{0, 5}, {1, 5}}}, {2, {}}}},
+            PatternCase{"LineAtTheRightEdgeOfAWideFieldDies",
+                        480,
+                        16,
+                        {{479, 4}, {479, 5}, {479, 6}},
+                        {{1, {{478, 5}, {479, 5}}}, {2, {}}}},
             PatternCase{"LineAcrossAWordBoundaryOscillates",
                         96,
                         16,
