@@ -31,7 +31,7 @@ constexpr UINT WM_NOTE = WM_USER + 2;
 class TDrawWindow : public TWindow {
  public:
   TDrawWindow() {
-    Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
+    Attr = TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
     Create();
   }
 
@@ -41,14 +41,14 @@ class TDrawWindow : public TWindow {
       Draw(dc);
     ++Paints;
   }
-  LRESULT DefaultProcessing(UINT msg, WPARAM, LPARAM) override {
+  LRESULT DefaultProcessing(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_DRAW && Draw) {
       TWindowDC dc(HWindow);
       Draw(dc);
     }
     if (msg == WM_NOTE)
       ++Notes;
-    return 0;
+    return TWindow::DefaultProcessing(msg, wParam, lParam);
   }
 
   // Paints the rectangle (the whole client area when null) with the given drawing.

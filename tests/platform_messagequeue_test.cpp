@@ -21,7 +21,7 @@ constexpr UINT WM_ANSWER = WM_USER + 9;
 class TQueueWindow : public TWindow {
  public:
   TQueueWindow(char name, std::string* log) : Name(name), Log(log) {
-    Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 64, 48};
+    Attr = TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, 64, 48};
     Create();
   }
 
@@ -29,12 +29,12 @@ class TQueueWindow : public TWindow {
     *Log += Name;
     return LRESULT(wParam) * 100 + lParam;
   }
-  LRESULT DefaultProcessing(UINT msg, WPARAM, LPARAM) override {
+  LRESULT DefaultProcessing(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg > WM_USER && msg < WM_USER + 9) {
       *Log += Name;
       *Log += char('0' + msg - WM_USER);
     }
-    return 0;
+    return TWindow::DefaultProcessing(msg, wParam, lParam);
   }
 
  private:

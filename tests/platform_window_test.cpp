@@ -25,7 +25,7 @@ constexpr UINT WM_NOTE_AND_POST = WM_USER + 2;
 class TPaintWindow : public TWindow {
  public:
   explicit TPaintWindow(std::string* log = nullptr) : Log(log) {
-    Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
+    Attr = TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
     Create();
     ValidateRect(HWindow, nullptr);
   }
@@ -41,12 +41,12 @@ class TPaintWindow : public TWindow {
       Draw(dc);
   }
 
-  LRESULT DefaultProcessing(UINT msg, WPARAM, LPARAM) override {
+  LRESULT DefaultProcessing(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_NOTE_AND_POST)
       PostMessage(HWindow, WM_NOTE, 0, 0);
     if ((msg == WM_NOTE || msg == WM_NOTE_AND_POST) && Log)
       *Log += 'm';
-    return 0;
+    return TWindow::DefaultProcessing(msg, wParam, lParam);
   }
 
   std::string* Log;
@@ -165,7 +165,7 @@ TEST(UpdateWindowPaint, DoesNotPaintAnEmptyUpdateArea) {
 
 TEST(UpdateArea, NewWindowIsWhollyInvalidAndToBeErased) {
   TWindow fresh;
-  fresh.Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
+  fresh.Attr = TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
   ASSERT_TRUE(fresh.Create());
   EXPECT_EQ(Coverage(GetUpdateRects(fresh.HWindow)), Coverage({{0, 0, 64, 48}}));
   EXPECT_TRUE(GetUpdateErase(fresh.HWindow));
@@ -244,11 +244,14 @@ class TLoggingWindow : public TWindow {
   TLoggingWindow(TWindow* parent, char name, std::string* log)
       : TWindow(parent), Name(name), Log(log) {
     if (!parent)
-      Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
+      Attr = TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, ClientWidth, ClientHeight};
   }
   ~TLoggingWindow() override { *Log += '~'; }
 
+  // Win32 also tells a parent of each child's creation; only destruction is logged.
   LRESULT EvParentNotify(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) != WM_DESTROY)
+      return 0;
     *Log += 'N';
     NotifiedCode = LOWORD(wParam);
     NotifiedChild = HWND(lParam);

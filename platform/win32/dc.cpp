@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/testing.h"
+#include "platform/win32/win32.h"
 #include "platform/xgdi.h"
 
 namespace {
@@ -68,11 +70,18 @@ COLORREF TDC::GetPixel(int x, int y) const {
   return ::GetPixel(Handle, x, y);
 }
 
+// Ps.fErase tells whether the paint was asked to erase, as on the layer's other platform: Win32
+// itself sets it only when the background is still to be erased, after BeginPaint has erased it.
 // A window that is gone has nothing to paint: the context then draws into a memory context.
 TPaintDC::TPaintDC(HWND window) : Ps(), Window(window) {
-  Handle = IsWindow(window) ? BeginPaint(window, &Ps) : nullptr;
+  bool erased = false;
+  if (IsWindow(window)) {
+    win32platform::TEraseWatch watch(window, &erased);
+    Handle = BeginPaint(window, &Ps);
+  }
   if (!Handle)
     Handle = CreateCompatibleDC(nullptr);
+  Ps.fErase = Ps.fErase || erased;
 }
 
 TPaintDC::~TPaintDC() {
@@ -102,9 +111,19 @@ TMemoryDC::~TMemoryDC() {
   DeleteDC(Handle);
 }
 
+// CreateBitmap reads scan lines of whole 16-bit words; lines of an odd number of bytes are
+// copied into such lines first.
 TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* bits) {
   CheckGdiCreation("CreateBitmap");
-  Handle = CreateBitmap(width, height, planes, bitCount, bits);
+  const int lineBytes = (width * bitCount + 7) / 8;
+  std::vector<BYTE> aligned;
+  if (bits && lineBytes % 2 != 0 && height > 0) {
+    aligned.resize(std::size_t(lineBytes + 1) * height * planes);
+    for (int y = 0; y < height * planes; ++y)
+      std::memcpy(&aligned[std::size_t(y) * (lineBytes + 1)],
+                  static_cast<const BYTE*>(bits) + std::size_t(y) * lineBytes, lineBytes);
+  }
+  Handle = CreateBitmap(width, height, planes, bitCount, aligned.empty() ? bits : aligned.data());
   if (!Handle)
     throw TXGdi("CreateBitmap");
   BitmapBits[Handle] = bits;

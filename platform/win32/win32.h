@@ -32,6 +32,23 @@ BOOL PeekQueued(MSG& msg, HWND window, UINT first, UINT last, UINT flags);
 // update area is to be erased (GetUpdateErase), and must not erase.
 bool AnswerEraseProbe(HWND window);
 
+// While it lives, notes in *erased whether the window's background gets erased.
+class TEraseWatch {
+ public:
+  TEraseWatch(HWND window, bool* erased);
+  ~TEraseWatch();
+  TEraseWatch(const TEraseWatch&) = delete;
+  TEraseWatch& operator=(const TEraseWatch&) = delete;
+
+  // Called by the window procedure for WM_ERASEBKGND.
+  static void Note(HWND window);
+
+ private:
+  HWND Window;
+  bool* Erased;
+  TEraseWatch* Outer;
+};
+
 // Lets the test's modal hook (testing.h) see the modal box or dialog `window`, once it is shown.
 void WatchModal(HWND window, HWND owner, bool isMessageBox, const std::string& text,
                 const std::string& caption, UINT type);

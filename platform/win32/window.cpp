@@ -37,6 +37,25 @@ void RegisterClasses() {
   RegisterClassA(&wc);
 }
 
+namespace {
+TEraseWatch* CurrentEraseWatch = nullptr;
+}
+
+TEraseWatch::TEraseWatch(HWND window, bool* erased)
+    : Window(window), Erased(erased), Outer(CurrentEraseWatch) {
+  CurrentEraseWatch = this;
+}
+
+TEraseWatch::~TEraseWatch() {
+  CurrentEraseWatch = Outer;
+}
+
+void TEraseWatch::Note(HWND window) {
+  for (TEraseWatch* w = CurrentEraseWatch; w; w = w->Outer)
+    if (w->Window == window)
+      *w->Erased = true;
+}
+
 TWindow* WindowOf(HWND hwnd) {
   return reinterpret_cast<TWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
@@ -62,6 +81,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_ERASEBKGND && AnswerEraseProbe(hwnd))
     return TRUE;
+  if (msg == WM_ERASEBKGND)
+    TEraseWatch::Note(hwnd);
   LRESULT result = Dispatch(*window, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -74,6 +95,27 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 using namespace win32platform;
 
+namespace {
+
+// The size of a window whose client area has the given size: a top-level window's frame and
+// caption come around its client area, as the layer's other implementation places them.
+SIZE WindowSize(DWORD style, int width, int height) {
+  if ((style & WS_CHILD) || width == CW_USEDEFAULT || height == CW_USEDEFAULT)
+    return SIZE{width, height};
+  RECT r = {0, 0, width, height};
+  AdjustWindowRectEx(&r, style, FALSE, 0);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Shows the window, which fills it with its background colour, and leaves its whole area invalid
+// with its background still to be erased, as the layer's windows start everywhere.
+void Show(HWND window) {
+  ShowWindow(window, SW_SHOW);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+}  // namespace
+
 // A window without a parent cannot be a child window: it stands on its own as a popup, its
 // client area the whole window. SetupWindow runs before the window is shown.
 bool TWindow::Create() {
@@ -84,12 +126,13 @@ bool TWindow::Create() {
   DWORD style = Attr.Style & ~WS_VISIBLE;
   if (!parent && (style & WS_CHILD))
     style = (style & ~WS_CHILD) | WS_POPUP;
-  if (!CreateWindowExA(0, WindowClass, Title, style, Attr.X, Attr.Y, Attr.W, Attr.H, parent,
+  SIZE size = WindowSize(style, Attr.W, Attr.H);
+  if (!CreateWindowExA(0, WindowClass, Title, style, Attr.X, Attr.Y, size.cx, size.cy, parent,
                        nullptr, Instance(), this))
     return false;
   SetupWindow();
   if (HWindow && (Attr.Style & WS_VISIBLE))
-    ShowWindow(HWindow, SW_SHOW);
+    Show(HWindow);
   return HWindow != nullptr;
 }
 
