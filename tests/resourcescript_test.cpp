@@ -210,7 +210,7 @@ class TScriptParser {
     c.Text = String();
     Expect(",");
     c.Id = NumberThenComma();
-    c.Class = String();
+    c.Class = Next();
     Expect(",");
     c.Style = Style();
     Expect(",");
@@ -240,14 +240,15 @@ class ResourceScript : public ::testing::Test {
   TScript Script;
 };
 
-const char* ClassName(TControlClass c) {
+// The script names the dialog manager's classes by their ordinals.
+const char* ClassOrdinal(TControlClass c) {
   switch (c) {
-    case TControlClass::Static:
-      return "STATIC";
-    case TControlClass::Edit:
-      return "EDIT";
     case TControlClass::Button:
-      return "BUTTON";
+      return "0x0080";
+    case TControlClass::Edit:
+      return "0x0081";
+    case TControlClass::Static:
+      return "0x0082";
   }
   return "";
 }
@@ -292,7 +293,7 @@ TEST_F(ResourceScript, DialogHasEveryControlOfTheProgramsTemplateInTabOrder) {
   for (std::size_t i = 0; i < script.size(); ++i) {
     SCOPED_TRACE("control " + std::to_string(i + 1));
     const TControlResource& p = program[i];
-    EXPECT_EQ(script[i].Class, ClassName(p.Class));
+    EXPECT_EQ(script[i].Class, ClassOrdinal(p.Class));
     EXPECT_EQ(script[i].Id, p.Id);
     EXPECT_EQ(script[i].Text, DecodeText(p.Text));
     EXPECT_EQ(std::vector<int>({script[i].X, script[i].Y, script[i].Cx, script[i].Cy}),
