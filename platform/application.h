@@ -38,4 +38,5 @@ class TApplication {
   struct TToolkit;
   std::unique_ptr<TToolkit> Toolkit;
   TFrameWindow* MainWindow = nullptr;
+  static TApplication* CurrentApplication;
 };

@@ -11,10 +11,6 @@
 
 using namespace qtplatform;
 
-namespace {
-TApplication* CurrentApplication = nullptr;
-}
-
 struct TApplication::TToolkit {
   bool MadeQt = false;
 };
@@ -32,21 +28,6 @@ TApplication::~TApplication() {
     CurrentApplication = nullptr;
   if (Toolkit->MadeQt)
     StopQt();
-}
-
-TApplication* TApplication::Current() {
-  return CurrentApplication;
-}
-
-void TApplication::SetMainWindow(TFrameWindow* window) {
-  MainWindow = window;
-}
-
-int TApplication::Run() {
-  InitMainWindow();
-  if (!MainWindow || !MainWindow->Create())
-    return 1;
-  return MessageLoop();
 }
 
 bool TApplication::IdleAction(long idleCount) {

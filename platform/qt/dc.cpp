@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/bitmap.h"
+#include "platform/gditesting.h"
 #include "platform/qt/handles.h"
 #include "platform/testing.h"
 #include "platform/xgdi.h"
@@ -17,17 +18,6 @@
 using namespace qtplatform;
 
 namespace {
-
-int GdiSuccessesLeft = -1;
-std::vector<TBlitRecord>* BlitLog = nullptr;
-
-void CheckGdiCreation(const char* what) {
-  if (GdiSuccessesLeft < 0)
-    return;
-  if (GdiSuccessesLeft == 0)
-    throw TXGdi(what);
-  --GdiSuccessesLeft;
-}
 
 HDC NewContext(QImage* target, HWND window) {
   HDC dc = new HDC__;
@@ -113,8 +103,7 @@ TSize TDC::GetTextExtent(const char* text, int len) const {
 bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int srcX, int srcY,
                  DWORD rop) {
   const HBITMAP__* bitmap = src.Handle->Selected;
-  if (BlitLog)
-    BlitLog->push_back({dstX, dstY, width, height, srcX, srcY, bitmap ? bitmap->Bits : nullptr});
+  gditesting::RecordBlit({dstX, dstY, width, height, srcX, srcY, bitmap ? bitmap->Bits : nullptr});
   if (!bitmap || !Handle->Target || rop != SRCCOPY)
     return false;
   QRect area = QRect(dstX, dstY, width, height) & Handle->Target->rect() &
@@ -179,7 +168,7 @@ TWindowDC::~TWindowDC() {
 }
 
 TMemoryDC::TMemoryDC(const TDC&) {
-  CheckGdiCreation("CreateCompatibleDC");
+  gditesting::CheckCreation("CreateCompatibleDC");
   Handle = NewContext(nullptr, nullptr);
 }
 
@@ -188,7 +177,7 @@ TMemoryDC::~TMemoryDC() = default;
 TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* bits) {
   if (planes != 1 || bitCount != 1 || width <= 0 || height <= 0)
     throw TXGdi("CreateBitmap");
-  CheckGdiCreation("CreateBitmap");
+  gditesting::CheckCreation("CreateBitmap");
   Handle = new HBITMAP__;
   Handle->Image = QImage(width, height, QImage::Format_Mono);
   Handle->Bits = bits;
@@ -200,12 +189,4 @@ TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* 
 
 TBitmap::~TBitmap() {
   delete Handle;
-}
-
-void FailGdiCreationAfter(int successes) {
-  GdiSuccessesLeft = successes;
-}
-
-void RecordBlits(std::vector<TBlitRecord>* log) {
-  BlitLog = log;
 }

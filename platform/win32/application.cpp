@@ -7,7 +7,6 @@
 
 namespace {
 
-TApplication* CurrentApplication = nullptr;
 bool QuitSeen = false;
 int QuitCode = 0;
 
@@ -35,21 +34,6 @@ TApplication::~TApplication() {
   DiscardQuit();
   if (CurrentApplication == this)
     CurrentApplication = nullptr;
-}
-
-TApplication* TApplication::Current() {
-  return CurrentApplication;
-}
-
-void TApplication::SetMainWindow(TFrameWindow* window) {
-  MainWindow = window;
-}
-
-int TApplication::Run() {
-  InitMainWindow();
-  if (!MainWindow || !MainWindow->Create())
-    return 1;
-  return MessageLoop();
 }
 
 // A pulled-down menu runs a modal loop of its own, so no idle processing runs meanwhile.

@@ -6,26 +6,17 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/gditesting.h"
 #include "platform/testing.h"
 #include "platform/win32/win32.h"
 #include "platform/xgdi.h"
 
 namespace {
 
-int GdiSuccessesLeft = -1;
-std::vector<TBlitRecord>* BlitLog = nullptr;
 // The bits each live bitmap was made from, for the record of blits.
 std::map<HBITMAP, const void*> BitmapBits;
 // The bitmap each memory context held before SelectObject, for RestoreBitmap.
 std::map<HDC, HGDIOBJ> PreviousBitmaps;
-
-void CheckGdiCreation(const char* what) {
-  if (GdiSuccessesLeft < 0)
-    return;
-  if (GdiSuccessesLeft == 0)
-    throw TXGdi(what);
-  --GdiSuccessesLeft;
-}
 
 const void* SelectedBits(HDC dc) {
   auto it = BitmapBits.find(HBITMAP(GetCurrentObject(dc, OBJ_BITMAP)));
@@ -48,8 +39,7 @@ TSize TDC::GetTextExtent(const char* text, int len) const {
 
 bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int srcX, int srcY,
                  DWORD rop) {
-  if (BlitLog)
-    BlitLog->push_back({dstX, dstY, width, height, srcX, srcY, SelectedBits(src.Handle)});
+  gditesting::RecordBlit({dstX, dstY, width, height, srcX, srcY, SelectedBits(src.Handle)});
   return ::BitBlt(Handle, dstX, dstY, width, height, src.Handle, srcX, srcY, rop);
 }
 
@@ -100,7 +90,7 @@ TWindowDC::~TWindowDC() {
 }
 
 TMemoryDC::TMemoryDC(const TDC& dc) {
-  CheckGdiCreation("CreateCompatibleDC");
+  gditesting::CheckCreation("CreateCompatibleDC");
   Handle = CreateCompatibleDC(dc.GetHDC());
   if (!Handle)
     throw TXGdi("CreateCompatibleDC");
@@ -114,7 +104,7 @@ TMemoryDC::~TMemoryDC() {
 // CreateBitmap reads scan lines of whole 16-bit words; lines of an odd number of bytes are
 // copied into such lines first.
 TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* bits) {
-  CheckGdiCreation("CreateBitmap");
+  gditesting::CheckCreation("CreateBitmap");
   const int lineBytes = (width * bitCount + 7) / 8;
   std::vector<BYTE> aligned;
   if (bits && lineBytes % 2 != 0 && height > 0) {
@@ -132,12 +122,4 @@ TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* 
 TBitmap::~TBitmap() {
   BitmapBits.erase(Handle);
   DeleteObject(Handle);
-}
-
-void FailGdiCreationAfter(int successes) {
-  GdiSuccessesLeft = successes;
-}
-
-void RecordBlits(std::vector<TBlitRecord>* log) {
-  BlitLog = log;
 }
