@@ -203,10 +203,13 @@ void Configure(benchmark::internal::Benchmark* registered) {
   FixIterations(registered);
 }
 
-// A 50 % soup, timed over generations 100 to 300 while it is still busy everywhere.
+// A 50 % soup, timed over generations 100 to 300 while it is still busy everywhere, on each
+// step path the processor supports (the third argument, 0 Scalar, 1 Sse2, 2 Avx2).
 void BM_Soup(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
+  const TStepPath saved = TLifeGame::Path;
+  TLifeGame::Path = static_cast<TStepPath>(state.range(2));
   TLifeGame game;
   game.Resize(width, height);
   const char* rle = std::getenv("CELLARION_SOUP_RLE");
@@ -220,10 +223,21 @@ void BM_Soup(benchmark::State& state) {
     Place(game, RandomSoup(width, height));
   }
   RunWindow(state, game, 100, 200);
+  TLifeGame::Path = saved;
 }
-BENCHMARK(BM_Soup)->Args({480, 320})->Args({4096, 4096})->Apply(Configure);
+BENCHMARK(BM_Soup)
+    ->Apply([](benchmark::internal::Benchmark* registered) {
+      for (TStepPath path : {TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2}) {
+        if (TLifeGame::Supports(path)) {
+          for (const auto& [width, height] : {std::pair{480, 320}, std::pair{4096, 4096}}) {
+            registered->Args({width, height, static_cast<int>(path)});
+          }
+        }
+      }
+    })
+    ->Apply(Configure);
 
-// Nothing changes: the cost of a step is the passes over the range tables.
+// Nothing changes: the cost of a step is a look at the row summaries.
 void BM_StillLifes(benchmark::State& state) {
   TLifeGame game;
   game.Resize(4096, 4096);
@@ -241,7 +255,8 @@ void BM_Gliders(benchmark::State& state) {
 }
 BENCHMARK(BM_Gliders)->Apply(Configure);
 
-// The pattern of an RLE file in rows 1 to its height, on a field of its width and two rows more.
+// The pattern of an RLE file in rows 1 to its height, on a field of its width and two rows more,
+// timed as peer-bgolly.sh times Golly: generations 100 to 300 once, by the wall clock.
 void BM_Rle(benchmark::State& state, const std::string& path) {
   const Pattern pattern = ReadRle(path);
   TLifeGame game;
@@ -285,7 +300,9 @@ BENCHMARK(BM_SetCell)->Apply(FixIterations);
 
 int main(int argc, char** argv) {
   if (const char* rle = std::getenv("CELLARION_RLE")) {
-    Configure(benchmark::RegisterBenchmark("BM_Rle", BM_Rle, std::string(rle)));
+    benchmark::internal::Benchmark* registered =
+        benchmark::RegisterBenchmark("BM_Rle", BM_Rle, std::string(rle));
+    Configure(registered->Iterations(200)->UseRealTime());
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

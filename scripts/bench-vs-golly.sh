@@ -26,7 +26,7 @@ golly() {
 }
 engine() {
   CELLARION_RLE="$PATDIR/${P}_${W}x$((H - 2))_s$SEED.rle" taskset -c "$CPU" \
-    "$BUILD"/bench/engine_bench --benchmark_filter='^BM_Rle$' --benchmark_min_time=1 \
+    "$BUILD"/bench/engine_bench --benchmark_filter=BM_Rle \
     --benchmark_format=json 2>/dev/null |
     python3 -c 'import json, sys; print("%.2f" % json.load(sys.stdin)["benchmarks"][0]["gens/s"])'
 }
