@@ -373,7 +373,7 @@ constexpr TStepKernel kAvx2Kernel = {&ShiftRowAvx2, &EvaluateRowAvx2};
 
 #endif
 
-const TStepKernel& KernelFor(TStepPath path) {
+const TStepKernel& KernelFor([[maybe_unused]] TStepPath path) {
 #if defined(__x86_64__) || defined(__i386__)
   if (path == TStepPath::Avx2) {
     return kAvx2Kernel;
