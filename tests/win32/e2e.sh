@@ -75,24 +75,20 @@ read_text() {
   tesseract "$ART/ocr.png" - --psm 7 "$@" 2>/dev/null | tr -d ' \n'
 }
 
+# Reads the text of a strip of the active window's caption bar: WIDTH_LESS pixels short of the
+# caption's width, HEIGHT high, DOWN pixels below its top, in the OCR language LANG.
+read_caption_strip() {
+  local width_less=$1 height=$2 down=$3 lang=$4 box w x y
+  box=$(caption_box)
+  w=${box%%x*}
+  x=$(echo "$box" | cut -d+ -f2)
+  y=$(echo "$box" | cut -d+ -f3)
+  read_text "$((w - width_less))x${height}+$x+$((y + down))" -l "$lang"
+}
 # The text of the active window's caption, up to its buttons (its icon may read as a letter),
 # and of the line just below the caption.
-active_caption() {
-  local box w x y
-  box=$(caption_box)
-  w=${box%%x*}
-  x=$(echo "$box" | cut -d+ -f2)
-  y=$(echo "$box" | cut -d+ -f3)
-  read_text "$((w - 60))x18+$x+$y" -l "$1"
-}
-line_below_caption() {
-  local box w x y
-  box=$(caption_box)
-  w=${box%%x*}
-  x=$(echo "$box" | cut -d+ -f2)
-  y=$(echo "$box" | cut -d+ -f3)
-  read_text "${w}x22+$x+$((y + 22))" -l "$1"
-}
+active_caption() { read_caption_strip 60 18 0 "$1"; }
+line_below_caption() { read_caption_strip 0 22 22 "$1"; }
 
 pixel() {
   convert "$SHOT" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" \
