@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick x11-utils openbox wmctrl xclip
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
 )
 
 windows_packages=(g++-mingw-w64-i686 googletest)

@@ -22,12 +22,14 @@ fi
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+manpage=$prefix/share/man/man6/cellarion.6.gz
 icons=$prefix/share/icons/hicolor
 png_sizes=(32 48 64 128 256)
 
 check_files_present() {
   local f
-  for f in "$prefix/bin/cellarion" "$desktop" "$metainfo" "$icons/scalable/apps/$app_id.svg"; do
+  for f in "$prefix/bin/cellarion" "$desktop" "$metainfo" "$icons/scalable/apps/$app_id.svg" \
+    "$manpage" "$prefix/share/doc/cellarion/copyright"; do
     [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
   done
   [ -x "$prefix/bin/cellarion" ] || fail "bin/cellarion is not executable"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build and checks its control fields and its contents: the
-# computed library dependencies with the added run-time ones, and exactly the installed files.
+# computed library dependencies with the added run-time ones, the recommended Wayland plugin,
+# exactly the installed files with the program in /usr/games, a changelog of this version, and
+# that lintian finds no error and no warning in it.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
@@ -52,18 +54,36 @@ check_depends() {
   done
   [[ $depends =~ libqt6widgets6\ \(\>=\ [0-9] ]] ||
     fail "Depends gives no computed version for libqt6widgets6: $depends"
+  [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
+    fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not qt6-wayland"
 }
 
-# The package holds what `cmake --install` puts under /usr, no more and no less.
+# The package holds what `cmake --install` puts under /usr, no more and no less, except that the
+# program stands in /usr/games instead of /usr/bin.
 check_contents() {
   cmake --install "$build" --prefix "$work/install/usr" >/dev/null || fail "cmake --install"
-  diff <(cd "$work/install" && find . -type f | sort) \
+  diff <(cd "$work/install" && find . -type f | sed 's|^\./usr/bin/cellarion$|./usr/games/cellarion|' | sort) \
     <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) ||
     fail "the package's files differ from the installed ones"
+}
+
+check_changelog() {
+  local seen
+  dpkg-deb -x "$deb" "$work/root"
+  seen=$(zcat "$work/root/usr/share/doc/cellarion/changelog.gz" | dpkg-parsechangelog -l - -S Version) ||
+    { fail "the package's changelog cannot be read"; return; }
+  [ "$seen" = "$version" ] || fail "the changelog's newest entry is $seen, not $version"
+}
+
+check_lintian() {
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
 }
 
 check_name
 check_control
 check_depends
 check_contents
+check_changelog
+check_lintian
 [ "$failures" -eq 0 ]
