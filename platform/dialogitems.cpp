@@ -1,6 +1,7 @@
 // The integer items of dialogs, read the layer's way on every platform.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "platform/winapi.h"
 
@@ -22,14 +23,24 @@ UINT ReadInteger(const char* text, bool isSigned, bool* translated) {
   return UINT(negative ? -value : value);
 }
 
+// The item's whole text, however long; empty when there is no such edit item. A text that nearly
+// fills the buffer may have been cut, perhaps inside a double-byte character: read it again with
+// twice the room.
+std::string ItemText(HWND dialog, int id) {
+  for (std::string text(64, '\0');; text.resize(text.size() * 2)) {
+    UINT length = GetDlgItemText(dialog, id, text.data(), int(text.size()));
+    if (length + 2 < text.size()) {
+      text.resize(length);
+      return text;
+    }
+  }
+}
+
 }  // namespace
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
-  // Empty when there is no such edit item: GetDlgItemText then writes nothing.
-  char text[64] = "";
-  GetDlgItemText(dialog, id, text, sizeof text);
   bool ok = false;
-  UINT value = ReadInteger(text, isSigned, &ok);
+  UINT value = ReadInteger(ItemText(dialog, id).c_str(), isSigned, &ok);
   if (translated)
     *translated = ok;
   return ok ? value : 0;

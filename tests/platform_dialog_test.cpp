@@ -125,9 +125,17 @@ TEST_F(Dialogs, SetDlgItemIntWritesSignedDecimalThatGetDlgItemIntReadsBack) {
 }
 
 struct TParseCase {
-  const char* Text;
+  std::string Text;
   int Value;
 };
+
+// A case's text for a failure message: a long one by its length and its end.
+std::string Quoted(const std::string& text) {
+  if (text.size() <= 80)
+    return '"' + text + '"';
+  return std::to_string(text.size()) + " characters ending in \"" + text.substr(text.size() - 8) +
+         '"';
+}
 
 TEST_F(Dialogs, GetDlgItemIntReadsBlanksASignAndDigitsUpToTheFirstOtherCharacter) {
   const TParseCase cases[] = {
@@ -147,19 +155,25 @@ TEST_F(Dialogs, GetDlgItemIntReadsBlanksASignAndDigitsUpToTheFirstOtherCharacter
       {"99999999999", INT_MAX},
       {"-99999999999", INT_MIN},
       {"99999999999999999999999999999999999999999999999999999999999999999999999", INT_MAX},
+      // Long texts are read whole, wherever their digits stand.
+      {std::string(61, ' ') + "40", 40},
+      {std::string(62, ' ') + "40", 40},
+      {std::string(9998, ' ') + "40", 40},
+      {std::string(200, '0') + "7", 7},
+      {"-" + std::string(126, '0') + "4096", -4096},
   };
   std::vector<int> values;
   TTestDialog dialog;
   Run(dialog, [&](const TModalInfo& info) {
     for (const TParseCase& c : cases) {
-      SetDlgItemText(info.Window, HeightItem, c.Text);
+      SetDlgItemText(info.Window, HeightItem, c.Text.c_str());
       values.push_back(int(GetDlgItemInt(info.Window, HeightItem, nullptr, TRUE)));
     }
     EndDialog(info.Window, IDOK);
   });
   ASSERT_EQ(values.size(), std::size(cases));
   for (size_t i = 0; i < values.size(); ++i)
-    EXPECT_EQ(values[i], cases[i].Value) << '"' << cases[i].Text << '"';
+    EXPECT_EQ(values[i], cases[i].Value) << Quoted(cases[i].Text);
 }
 
 TEST_F(Dialogs, GetDlgItemIntTellsWhetherTheTextHadANumber) {
