@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <string>
@@ -241,6 +242,118 @@ TEST_F(FrameWindow, OneClientPixelIsOneDevicePixel) {
   GrabClientPixels(Client().HWindow, &width, &height);
   EXPECT_EQ(width, widget->width());
   EXPECT_EQ(height, widget->height());
+}
+
+// A client that runs like the field window: each idle call posts it a step, and each step asks
+// for the next through the idle processing again.
+class TRunningClient : public TWindow {
+ public:
+  static constexpr UINT WM_TEST_STEP = WM_USER + 1;
+
+  bool IdleAction(long) override {
+    PostMessage(HWindow, WM_TEST_STEP, 0, 0);
+    return true;
+  }
+  LRESULT EvStep(WPARAM, LPARAM) {
+    ++Steps;
+    if (OnStep)
+      OnStep(Steps);
+    return 0;
+  }
+
+  void CmStep() { ++Commands; }
+
+  int Steps = 0;
+  int Commands = 0;
+  std::function<void(int)> OnStep;
+
+  DECLARE_RESPONSE_TABLE(TRunningClient);
+};
+
+DEFINE_RESPONSE_TABLE1(TRunningClient, TWindow)
+EV_MESSAGE(TRunningClient::WM_TEST_STEP, EvStep), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+
+class TRunningApp : public TApplication {
+ public:
+  void InitMainWindow() override {
+    Client = new TRunningClient;
+    SetMainWindow(new TFrameWindow(nullptr, "Running", Client));
+    GetMainWindow()->AssignMenu("MAIN");
+  }
+  TRunningClient* Client = nullptr;
+};
+
+QPoint GlobalCentreOfPopupTitle(QMenuBar* bar, const char* text) {
+  for (QAction* popup : bar->actions())
+    if (popup->text() == text)
+      return bar->mapToGlobal(bar->actionGeometry(popup).center());
+  return QPoint();
+}
+
+// A press and release as the window system delivers them while a popup holds the pointer: to the
+// popup, wherever on the screen they are.
+void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
+  QPoint local = popup->mapFromGlobal(global);
+  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
+}
+
+struct TDismissCase {
+  const char* Name;
+  std::function<void(QMainWindow*, QWidget* popup)> Close;
+  int Commands;
+};
+
+// The popup opens while the client runs; once it closes, however it closes, the loop's idle
+// processing reaches the client again and the steps go on. A watchdog ends a loop that waits for
+// ever, so that the case fails instead of hanging.
+TEST(RunningFrame, StepsGoOnOnceAPopupIsClosed) {
+  const TDismissCase cases[] = {
+      {"Esc", [](QMainWindow*, QWidget* popup) { QTest::keyClick(popup, Qt::Key_Escape); }, 0},
+      {"a click on its title",
+       [](QMainWindow* main, QWidget* popup) {
+         ClickWhilePopupIsOpen(popup, GlobalCentreOfPopupTitle(main->menuBar(), "&Command"));
+       },
+       0},
+      {"a click outside it",
+       [](QMainWindow*, QWidget* popup) {
+         ClickWhilePopupIsOpen(popup, popup->mapToGlobal(QPoint(popup->width() + 40, 10)));
+       },
+       0},
+      {"choosing an item", [](QMainWindow*, QWidget* popup) { QTest::keyClick(popup, Qt::Key_G); },
+       1},
+  };
+  for (const TDismissCase& c : cases) {
+    TRunningApp app;
+    int stepsWhileOpen = -1;
+    bool stalled = false;
+    app.InitMainWindow();
+    app.Client->OnStep = [&](int step) {
+      auto* main = qobject_cast<QMainWindow*>(WidgetOf(app.Client->HWindow)->window());
+      if (step == 3) {
+        QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTimer::singleShot(0, popup, [&, main, popup] {
+          stepsWhileOpen = app.Client->Steps - 3;
+          c.Close(main, popup);
+        });
+      }
+      if (step == 10)
+        PostMessage(app.GetMainWindow()->HWindow, WM_CLOSE, 0, 0);
+    };
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      stalled = true;
+      PostMessage(app.GetMainWindow()->HWindow, WM_CLOSE, 0, 0);
+    });
+    watchdog.start(5000);
+    app.GetMainWindow()->Create();
+    app.MessageLoop();
+    EXPECT_EQ(stepsWhileOpen, 0) << c.Name;
+    EXPECT_FALSE(stalled) << "no step after " << c.Name;
+    EXPECT_GE(app.Client->Steps, 10) << c.Name;
+    EXPECT_EQ(app.Client->Commands, c.Commands) << c.Name;
+  }
 }
 
 class TCloseApp : public TApplication {
