@@ -159,26 +159,22 @@ TEST_F(LifeWindowQtMouse, ADragOutsideTheWindowEditsNothingAndEndsASprayAtOnce) 
   EXPECT_EQ(next, DrawAfter(1, 3 * 2 + 3));  // two draws per plain move, three for the spray
 }
 
-TEST_F(LifeWindowQtMouse, ADoubleClickMessageEditsNothing) {
-  QTest::mouseDClick(Widget, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
-
-  EXPECT_TRUE(LiveCells(Window.Game).empty());
-  EXPECT_TRUE(UpdateArea(Window.HWindow).empty());
-}
-
 struct PressPair {
   const char* Name;
   int Gap;       // milliseconds between the two presses
-  bool Revives;  // whether the second press sets the cell again
+  int Dx;        // pixels right of the first press
+  bool Revives;  // whether the second press sets its cell again
 };
 
 class LifeWindowQtDoubleClick : public LifeWindowQtMouse,
                                 public ::testing::WithParamInterface<PressPair> {};
 
-// Two presses on a lone cell with a generation between them that kills it: Qt reports a fast
-// second press as a double click, which must not bring the cell back; a slow one is a click.
+// Two presses with a generation between them that kills the cell of the first: a second press
+// that is a double click by the window system's rule (within 500 ms and less than 2 pixels away)
+// edits nothing, whatever Qt's own rule says; any other second press sets its cell.
 TEST_P(LifeWindowQtDoubleClick, TheSecondPressEditsOnlyWhenItIsNoDoubleClick) {
   const QPoint pos(100, 50);
+  const QPoint second = pos + QPoint(GetParam().Dx, 0);
   const int time = QTest::lastMouseTimestamp + 10000;
   Report(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pos, time);
   Report(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pos, time + 5);
@@ -186,16 +182,20 @@ TEST_P(LifeWindowQtDoubleClick, TheSecondPressEditsOnlyWhenItIsNoDoubleClick) {
   Window.StepAndRefresh();
   ASSERT_EQ(Window.Game.GetCell(100, 50), 0);
 
-  Report(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pos, time + GetParam().Gap);
-  Report(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pos, time + GetParam().Gap + 5);
+  Report(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, second, time + GetParam().Gap);
+  Report(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, second,
+         time + GetParam().Gap + 5);
   QTest::lastMouseTimestamp = time + GetParam().Gap + 10000;
 
-  EXPECT_EQ(Window.Game.GetCell(100, 50), GetParam().Revives ? 1 : 0);
+  EXPECT_EQ(Window.Game.GetCell(second.x(), second.y()), GetParam().Revives ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PressGaps, LifeWindowQtDoubleClick,
-                         ::testing::Values(PressPair{"FastIsADoubleClick", 20, false},
-                                           PressPair{"SlowIsTwoClicks", 3000, true}),
+                         ::testing::Values(PressPair{"FastIsADoubleClick", 20, 0, false},
+                                           PressPair{"SlowIsTwoClicks", 3000, 0, true},
+                                           PressPair{"FastOnePixelAwayIsADoubleClick", 20, 1,
+                                                     false},
+                                           PressPair{"FastTwoPixelsAwayIsAClick", 20, 2, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

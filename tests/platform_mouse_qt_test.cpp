@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -164,6 +166,101 @@ TEST(MouseInput, TwoSlowClicksAreTwoClicks) {
   QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
   QTest::mouseClick(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
   EXPECT_EQ(Kinds(window.Messages), "LlLl");
+}
+
+// The button-down and double-click messages only.
+std::string Presses(const std::vector<TMouseMessage>& messages) {
+  std::string kinds;
+  for (const TMouseMessage& m : messages)
+    if (std::string("LRDE").find(m.Kind) != std::string::npos)
+      kinds += m.Kind;
+  return kinds;
+}
+
+struct TPress {
+  Qt::MouseButton Button;
+  int X, Y;
+  int After;  // milliseconds after the press before
+  int Window = 0;
+};
+
+struct TClickCase {
+  const char* Name;
+  std::vector<TPress> Presses;
+  const char* Kinds;
+};
+
+// Ten quick left clicks along a row, `step` pixels apart.
+std::vector<TPress> TenAlongARow(int step) {
+  std::vector<TPress> presses;
+  for (int i = 0; i < 10; ++i)
+    presses.push_back({Qt::LeftButton, 5 + i * step, 20, 30});
+  return presses;
+}
+
+// Presses and releases as the window system delivers them, at times of the test's own clock, so
+// that Qt applies its own double-click rule on the way as well.
+void Press(QWindow* window, const TPress& p, int time) {
+  QPoint at(p.X, p.Y);
+  QPointF global = window->mapToGlobal(at);
+  qt_handleMouseEvent(window, at, global, p.Button, p.Button, QEvent::MouseButtonPress,
+                      Qt::NoModifier, time);
+  qt_handleMouseEvent(window, at, global, Qt::NoButton, p.Button, QEvent::MouseButtonRelease,
+                      Qt::NoModifier, time + 1);
+  QApplication::processEvents();
+}
+
+// Qt's own rule takes presses up to 5 pixels apart, within its own interval, for double clicks;
+// the window system's rule holds here whether that interval is shorter or longer than its own.
+TEST(MouseInput, DoubleClickIsASecondPressWithinTheWindowSystemsRectangleAndTime) {
+  const TClickCase cases[] = {
+      {"twice on one point", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 20, 100}}, "LD"},
+      {"one pixel right", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 21, 20, 100}}, "LD"},
+      {"one pixel up and left", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 19, 19, 100}}, "LD"},
+      {"two pixels right", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 22, 20, 100}}, "LL"},
+      {"two pixels left", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 18, 20, 100}}, "LL"},
+      {"two pixels down", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 22, 100}}, "LL"},
+      {"three pixels aslant", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 23, 23, 100}}, "LL"},
+      {"499 ms later", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 20, 499}}, "LD"},
+      {"500 ms later", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 20, 500}}, "LL"},
+      {"1500 ms later", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 20, 1500}}, "LL"},
+      {"right button", {{Qt::RightButton, 20, 20, 0}, {Qt::RightButton, 20, 20, 100}}, "RE"},
+      {"right one pixel down",
+       {{Qt::RightButton, 20, 20, 0}, {Qt::RightButton, 20, 21, 100}},
+       "RE"},
+      {"right two pixels right",
+       {{Qt::RightButton, 20, 20, 0}, {Qt::RightButton, 22, 20, 100}},
+       "RR"},
+      {"left then right", {{Qt::LeftButton, 20, 20, 0}, {Qt::RightButton, 20, 20, 100}}, "LR"},
+      {"middle button between",
+       {{Qt::LeftButton, 20, 20, 0}, {Qt::MiddleButton, 20, 20, 50}, {Qt::LeftButton, 20, 20, 50}},
+       "LL"},
+      {"another window", {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 20, 100, 1}}, "LL"},
+      {"a third press starts over",
+       {{Qt::LeftButton, 20, 20, 0}, {Qt::LeftButton, 20, 20, 50}, {Qt::LeftButton, 20, 20, 50}},
+       "LDL"},
+      {"ten 1 pixel apart", TenAlongARow(1), "LDLDLDLDLD"},
+      {"ten 2 pixels apart", TenAlongARow(2), "LLLLLLLLLL"},
+      {"ten 3 pixels apart", TenAlongARow(3), "LLLLLLLLLL"},
+      {"ten 6 pixels apart", TenAlongARow(6), "LLLLLLLLLL"},
+  };
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int qtInterval = hints->mouseDoubleClickInterval();
+  int time = QTest::lastMouseTimestamp;
+  for (int interval : {100, 2000}) {
+    hints->setMouseDoubleClickInterval(interval);
+    for (const TClickCase& c : cases) {
+      TMouseWindow windows[2];
+      ASSERT_EQ(windows[0].Window()->position(), windows[1].Window()->position());
+      time += 10000;
+      for (const TPress& p : c.Presses)
+        Press(windows[p.Window].Window(), p, time += p.After);
+      EXPECT_EQ(Presses(windows[0].Messages) + Presses(windows[1].Messages), c.Kinds)
+          << c.Name << ", Qt's interval " << interval << " ms";
+    }
+  }
+  hints->setMouseDoubleClickInterval(qtInterval);
+  QTest::lastMouseTimestamp = time + 10000;
 }
 
 TEST(MouseInput, WindowDestroyedByItsOwnPressGoesQuietly) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/qt/doubleclick.h"
 #include "platform/qt/handles.h"
 #include "platform/winapi.h"
 
@@ -74,12 +75,21 @@ void TClientWidget::Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg) {
   Dispatch(Handle, msg, MouseKeys(event), MousePoint(event));
 }
 
+// Qt gives each press as a press or as a double click by its own rule; the window system's rule
+// decides instead.
+void TClientWidget::Press(QMouseEvent* event) {
+  if (IsDoubleClick(Handle, event->button(), event->globalPosition().toPoint(), event->timestamp()))
+    Forward(event, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK);
+  else
+    Forward(event, WM_LBUTTONDOWN, WM_RBUTTONDOWN);
+}
+
 void TClientWidget::mousePressEvent(QMouseEvent* event) {
-  Forward(event, WM_LBUTTONDOWN, WM_RBUTTONDOWN);
+  Press(event);
 }
 
 void TClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  Forward(event, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK);
+  Press(event);
 }
 
 void TClientWidget::mouseReleaseEvent(QMouseEvent* event) {

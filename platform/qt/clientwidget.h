@@ -22,6 +22,7 @@ class TClientWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void Press(QMouseEvent* event);
   void Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg);
 };
 
