@@ -25,7 +25,7 @@ constexpr int NotEnded = -2;
 
 class TTestDialog : public TDialog {
  public:
-  TTestDialog() : TDialog(nullptr, "DIALOG_FIELDSIZE") {}
+  explicit TTestDialog(TWindow* owner = nullptr) : TDialog(owner, "DIALOG_FIELDSIZE") {}
 
   bool CanClose() override {
     ++CanCloseCalls;
@@ -171,6 +171,32 @@ TEST_F(DialogInput, DialogShowsItsJapaneseCaptionAndLabels) {
   EXPECT_EQ(caption, "\u30d5\u30a3\u30fc\u30eb\u30c9\u30b5\u30a4\u30ba\u306e\u5165\u529b");
   EXPECT_EQ(labels, (std::vector<std::string>{"(&W)\u30d5\u30a3\u30fc\u30eb\u30c9\u5e45",
                                               "(&H)\u30d5\u30a3\u30fc\u30eb\u30c9\u9ad8\u3055"}));
+}
+
+struct TMinimised {
+  bool Dialog, Owner, DialogShown;
+};
+
+// The template has no minimise box. A window manager that minimises the dialog anyway (openbox
+// offers it, and takes the owner along) must not leave both out of reach.
+TEST_F(DialogInput, MinimisedDialogAndOwnerAreShownAgain) {
+  TWindow owner;
+  owner.Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240};
+  ASSERT_TRUE(owner.Create());
+  QWidget* ownerWidget = WidgetOf(owner.HWindow)->window();
+  TTestDialog dialog(&owner);
+  TMinimised before{}, after{};
+  Run(dialog, [&](QDialog* d, HWND) {
+    ownerWidget->setWindowState(Qt::WindowMinimized);
+    d->setWindowState(Qt::WindowMinimized);
+    before = {d->isMinimized(), ownerWidget->isMinimized(), d->isVisible()};
+    QApplication::processEvents();
+    after = {d->isMinimized(), ownerWidget->isMinimized(), d->isVisible()};
+  });
+  EXPECT_TRUE(before.Dialog && before.Owner);
+  EXPECT_FALSE(after.Dialog);
+  EXPECT_FALSE(after.Owner);
+  EXPECT_TRUE(after.DialogShown);
 }
 
 struct TShownBox {

@@ -98,6 +98,21 @@ QWidget* Item(HWND dialog, int id) {
 
 }  // namespace
 
+void TDialogWidget::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized() || (Style & WS_MINIMIZEBOX))
+    return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (QWidget* owner = parentWidget())
+          owner->window()->setWindowState(owner->window()->windowState() & ~Qt::WindowMinimized);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+      },
+      Qt::QueuedConnection);
+}
+
 void TDialogWidget::reject() {
   if (Handle)
     Dispatch(Handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
@@ -143,7 +158,7 @@ int TDialog::Execute() {
     return -1;
   HWND owner = GetParent() ? GetParent()->HWindow : nullptr;
   QWidget* ownerWidget = IsLive(owner) ? owner->Client.data() : nullptr;
-  TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr);
+  TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr, res->Style);
   HWindow = NewHandle(this, owner, &dialog, &dialog);
   dialog.Handle = HWindow;
   dialog.setWindowTitle(Text(res->Caption));

@@ -8,7 +8,8 @@
 
 class TDialogWidget : public QDialog {
  public:
-  explicit TDialogWidget(QWidget* parent) : QDialog(parent) {}
+  // The window style tells whether the dialog has a minimise box.
+  TDialogWidget(QWidget* parent, DWORD style) : QDialog(parent), Style(style) {}
 
   HWND Handle = nullptr;
 
@@ -17,6 +18,12 @@ class TDialogWidget : public QDialog {
   // the dialog's handlers decide whether it ends.
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
+  // A dialog without a minimise box cannot be minimised: a window manager that offers it anyway
+  // (openbox does for every dialog, and takes the owner along) finds it shown again at once.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  DWORD Style;
 };
 
 namespace qtplatform {
