@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -229,6 +233,57 @@ TEST(MessageBoxDisplay, ShowsTheDecodedJapaneseTextAndCaptionWithOneOkButton) {
   EXPECT_EQ(shown.Buttons, 1);
   EXPECT_TRUE(shown.NoIcon);
   EXPECT_TRUE(shown.Visible);
+}
+
+// A style whose dialog buttons carry icons, as the desktop's style does on X11.
+class TIconButtonsStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+      return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+struct TCaptionCase {
+  const char* Text;
+  const char* Caption;
+};
+
+struct TBoxLook {
+  int Width = 0;
+  bool ButtonHasIcon = true;
+};
+
+// A window manager's title bar holds the caption beside the window's icon and three frame
+// buttons, each about as wide as the bar is high; the box leaves room for all of them.
+TEST(MessageBoxDisplay, IsWideEnoughForItsCaptionAndItsOkButtonHasNoIcon) {
+  const TCaptionCase cases[] = {
+      {"\x92\x6C\x82\xAA\x8F\xAC\x82\xB3\x82\xB7\x82\xAC\x82\xDC\x82\xB7",
+       "\x83\x47\x83\x89\x81\x5B"},
+      {"x", "\x83\x47\x83\x89\x81\x5B"},
+      {"x", "A caption far longer than the text of its box"},
+  };
+  const QString style = QApplication::style()->name();
+  QApplication::setStyle(new TIconButtonsStyle);
+  QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  for (const TCaptionCase& c : cases) {
+    TBoxLook look;
+    SetModalHook([&](const TModalInfo& info) {
+      if (auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window)))
+        look = {box->width(), !box->buttons().front()->icon().isNull()};
+      EndDialog(info.Window, IDOK);
+    });
+    MessageBox(nullptr, c.Text, c.Caption, MB_OK);
+    SetModalHook(nullptr);
+    const int caption = title.horizontalAdvance(QString::fromStdString(DecodeText(c.Caption)));
+    EXPECT_GE(look.Width, caption + 4 * title.height()) << DecodeText(c.Caption);
+    EXPECT_FALSE(look.ButtonHasIcon) << DecodeText(c.Caption);
+  }
+  QApplication::setStyle(style);
 }
 
 TEST(MessageBoxDisplay, PressingItsOkButtonEndsTheBoxWithIdOk) {
