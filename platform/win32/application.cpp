@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include "platform/framewindow.h"
+#include "platform/win32/dpiawareness.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -23,7 +24,9 @@ void DiscardQuit() {
 
 struct TApplication::TToolkit {};
 
+// The program's start-up: the process declares itself DPI-aware before it makes any window.
 TApplication::TApplication(const char*) : Toolkit(std::make_unique<TToolkit>()) {
+  win32platform::DeclareDpiAware();
   win32platform::RegisterClasses();
   DiscardQuit();
   CurrentApplication = this;
