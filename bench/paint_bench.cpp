@@ -1,15 +1,20 @@
 // Speed of the field window on the screen: a full repaint of the field, and generations per
 // second while running, each one painted before the next is asked for, as the program runs.
+// Each case also gives the program's resident memory (VmRSS) while its window is shown.
 //
 // The window system is Qt's offscreen one unless QT_QPA_PLATFORM names another (xcb under Xvfb,
-// for example). The window is a top-level one of exactly the field and its counter line.
+// for example). The window is a top-level one of the field and its counter line, or of a given
+// size that shows only the top-left part of a larger field.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/winapi.h"
@@ -29,17 +34,40 @@ void SeedSoup(TLifeGame& game) {
   }
 }
 
-// A field window on the screen, sized to the whole field and its counter line, holding a soup
-// that has run for 100 generations: busy everywhere, past its first explosive steps.
+// The process's resident memory in MiB, from /proc/self/status.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stod(line.substr(6)) / 1024;
+    }
+  }
+  return 0;
+}
+
+// Runs the application's loop for a moment, so that the window system has shown the window.
+void LetTheWindowAppear() {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < end) {
+    TApplication::Current()->PumpWaitingMessages();
+  }
+}
+
+// A field window on the screen holding a soup that has run for 100 generations: busy
+// everywhere, past its first explosive steps. A window size of 0 fits the whole field and its
+// counter line.
 class TShownSoup {
  public:
-  TShownSoup(int width, int height) : Width(width), Height(height) {
+  TShownSoup(int width, int height, int windowWidth = 0, int windowHeight = 0)
+      : Width(width), Height(height) {
     Restart();
-    Window.Attr =
-        TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, std::max<int>(width, Window.GenerationRect.right),
-                    static_cast<int>(Window.GenerationRect.bottom)};
+    int fitWidth = std::max<int>(width, Window.GenerationRect.right);
+    int fitHeight = static_cast<int>(Window.GenerationRect.bottom);
+    Window.Attr = TWindowAttr{WS_POPUP | WS_VISIBLE, 0, 0, windowWidth ? windowWidth : fitWidth,
+                              windowHeight ? windowHeight : fitHeight};
     Window.Create();
     Repaint();
+    LetTheWindowAppear();
   }
 
   void Restart() {
@@ -82,7 +110,8 @@ BENCHMARK(BM_FullRepaint)
 // handles it, and the step paints the bands it changed. Every 200 generations the soup starts
 // again from generation 100, outside the timing, so the timing sees it at the same stage.
 void BM_RunningPainted(benchmark::State& state) {
-  TShownSoup soup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TShownSoup soup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                  static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
   TApplication* app = TApplication::Current();
   SendMessage(soup.Window.HWindow, WM_COMMAND, CM_START, 0);
   int stepped = 0;
@@ -99,10 +128,13 @@ void BM_RunningPainted(benchmark::State& state) {
   }
   state.counters["gens/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["VmRSS_MiB"] = ResidentMiB();
 }
+// Field width and height, then the window's (0: the whole field).
 BENCHMARK(BM_RunningPainted)
-    ->Args({480, 320})
-    ->Args({4096, 4096})
+    ->Args({480, 320, 0, 0})
+    ->Args({4096, 4096, 0, 0})
+    ->Args({2048, 2048, 1280, 1024})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

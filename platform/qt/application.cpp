@@ -67,7 +67,10 @@ int TApplication::MessageLoop() {
     bool moreIdle = IdleAction(idleCount++);
     if (QuitPosted(&exitCode))
       break;
-    auto flags = moreIdle ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents;
+    // Waiting is asked for only when nothing is posted: the layer shows what was drawn when Qt
+    // is about to wait, and that should mean the loop has fallen idle.
+    bool wait = !moreIdle && !MessagesWaiting();
+    auto flags = wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents;
     if (ProcessPass(flags))
       idleCount = 0;
   }

@@ -1,11 +1,14 @@
 #include "platform/qt/clientwidget.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "platform/qt/doubleclick.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/surface.h"
 #include "platform/winapi.h"
 
 using namespace qtplatform;
@@ -52,10 +55,17 @@ TClientWidget::TClientWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
+// When Qt paints the backing store, the window's image is already there, unless the store has
+// just been made anew; any other device (a grab) gets a copy of the image.
 void TClientWidget::paintEvent(QPaintEvent* event) {
   if (!Handle)
     return;
   QPainter painter(this);
+  if (painter.paintEngine()->paintDevice() == backingStore()->paintDevice()) {
+    PrepareSurface(Handle);
+    if (SurfaceIsBackingStore(Handle))
+      return;
+  }
   for (const QRect& r : event->region())
     painter.drawImage(r, Handle->Surface, r);
 }

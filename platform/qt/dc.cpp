@@ -1,6 +1,6 @@
 // Device contexts and bitmaps on Qt. A window's context draws on the image behind its client
-// area; the widget then shows that image. Monochrome bitmaps are expanded to pixels here rather
-// than by QPainter, which is several times slower at it.
+// area (surface.h), which then goes to the screen. Monochrome bitmaps are expanded to pixels here
+// rather than by QPainter, which is several times slower at it.
 #include "platform/dc.h"
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/gditesting.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/surface.h"
 #include "platform/testing.h"
 #include "platform/xgdi.h"
 
@@ -134,6 +135,8 @@ COLORREF TDC::GetPixel(int x, int y) const {
 
 TPaintDC::TPaintDC(HWND window) : Window(window) {
   bool live = IsLive(window);
+  if (live)
+    PrepareSurface(window);
   Handle = NewContext(live ? &window->Surface : ScreenImage(), live ? window : nullptr);
   QRect bounds = live ? window->Update.boundingRect() : QRect();
   Ps = PAINTSTRUCT{Handle, live && window->Erase,
@@ -153,18 +156,20 @@ TPaintDC::TPaintDC(HWND window) : Window(window) {
 }
 
 TPaintDC::~TPaintDC() {
-  if (IsLive(Window) && Window->Client)
-    Window->Client->update(Handle->Clip);
+  if (IsLive(Window))
+    DrawingDone(Window, Handle->Clip);
 }
 
 TWindowDC::TWindowDC(HWND window) : Window(window) {
   bool live = IsLive(window);
+  if (live)
+    PrepareSurface(window);
   Handle = NewContext(live ? &window->Surface : ScreenImage(), live ? window : nullptr);
 }
 
 TWindowDC::~TWindowDC() {
-  if (IsLive(Window) && Window->Client)
-    Window->Client->update();
+  if (IsLive(Window))
+    DrawingDone(Window, QRegion(Window->Surface.rect()));
 }
 
 TMemoryDC::TMemoryDC(const TDC&) {

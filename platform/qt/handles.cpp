@@ -53,22 +53,6 @@ void ForgetHandle(HWND window) {
   Live.erase(std::find(Live.begin(), Live.end(), window));
 }
 
-void ResizeSurface(HWND window) {
-  QSize size = window->Client ? window->Client->size() : QSize();
-  if (size == window->Surface.size())
-    return;
-  QImage old = window->Surface;
-  window->Surface = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  window->Surface.fill(WindowBackground());
-  QPainter(&window->Surface).drawImage(0, 0, old);
-  QRegion exposed = QRegion(QRect(QPoint(0, 0), size)) - QRegion(old.rect());
-  if (!exposed.isEmpty()) {
-    window->Update += exposed;
-    window->Erase = true;
-  }
-  window->Update &= QRect(QPoint(0, 0), size);
-}
-
 void PaintPendingWindows() {
   std::vector<HWND> windows = Live;
   for (HWND h : windows)

@@ -14,14 +14,26 @@
 
 class TWindow;
 
+// Where a window's image lies in its top-level widget's backing store: the store's pixels, their
+// size and line length, and the client area's top-left corner in them.
+struct TStoreView {
+  const uchar* Bits = nullptr;
+  QSize Size;
+  qsizetype BytesPerLine = 0;
+  QPoint Offset;
+};
+
 // A window's screen object: the widget whose client area it is, the image behind that area
-// (what the window has painted so far), and its update area.
+// (what the window has painted so far, see surface.h), and its update area.
 struct HWND__ {
   TWindow* Window = nullptr;  // null for boxes the layer makes on its own (message boxes)
   HWND Parent = nullptr;
   QPointer<QWidget> Widget;  // the whole window (a frame, a dialog, a plain window)
   QPointer<QWidget> Client;  // the widget whose area is the client area
   QImage Surface;
+  bool SurfaceIsView = false;  // Surface is the backing store's part at StoreView
+  TStoreView StoreView;
+  QRegion Unshown;  // drawn on Surface, not yet put on the screen
   QRegion Update;
   bool Erase = false;
   bool Destroying = false;
@@ -57,8 +69,6 @@ void ForgetHandle(HWND window);
 bool IsLive(HWND window);
 // Every live window, oldest first.
 const std::vector<HWND>& LiveWindows();
-// Sizes the surface to the client widget, keeping what it shows; new parts become invalid.
-void ResizeSurface(HWND window);
 // Paints every window whose update area is not empty.
 void PaintPendingWindows();
 // Whether a posted message is waiting.

@@ -7,6 +7,7 @@
 
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/surface.h"
 
 using namespace qtplatform;
 
@@ -134,9 +135,6 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
 BOOL UpdateWindow(HWND window) {
   if (!IsLive(window) || window->Update.isEmpty())
     return TRUE;
-  QRegion painted = window->Update;
   Dispatch(window, WM_PAINT);
-  if (IsLive(window) && window->Client && window->Client->isVisible())
-    window->Client->repaint(painted);
   return TRUE;
 }

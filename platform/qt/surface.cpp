@@ -1,0 +1,197 @@
+#include "platform/qt/surface.h"
+
+#include <QAbstractEventDispatcher>
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+#include <chrono>
+
+#include "platform/qt/clientwidget.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/qtwindow.h"
+#include "platform/winapi.h"
+
+namespace qtplatform {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+TClock::time_point LastShown = TClock::time_point::min();
+std::chrono::nanoseconds ShowingInterval{0};  // zero: the screen's refresh interval
+
+QSize ClientSize(HWND window) {
+  return window->Client ? window->Client->size() : QSize();
+}
+
+QBackingStore* StoreOf(HWND window) {
+  if (!dynamic_cast<TClientWidget*>(window->Client.data()))
+    return nullptr;
+  return window->Client->window()->backingStore();
+}
+
+// The backing store's image when it holds 32-bit pixels, and where the client area lies in it.
+QImage* StoreImage(HWND window, QPoint* offset) {
+  QBackingStore* store = StoreOf(window);
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image)
+    return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->depth() != 32)
+    return nullptr;
+  *offset = window->Client->mapTo(window->Client->window(), QPoint(0, 0));
+  return image;
+}
+
+bool Covers(const QImage& store, QPoint offset, QSize size) {
+  QRect area(offset, size);
+  return !area.isEmpty() && store.rect().contains(area);
+}
+
+TStoreView ViewOf(const QImage& image, QPoint offset) {
+  return TStoreView{image.constBits(), image.size(), image.bytesPerLine(), offset};
+}
+
+// An image over the store's pixels under the client area: writing to it writes the store.
+QImage ImageOver(const QImage& store, QPoint offset, QSize size) {
+  auto* first = const_cast<uchar*>(store.constScanLine(offset.y())) + 4 * offset.x();
+  return QImage(first, size.width(), size.height(), store.bytesPerLine(), QImage::Format_RGB32);
+}
+
+// Gives the window the new image, keeping the pixels the old one showed where it still can:
+// old is null when those pixels are gone.
+void Replace(HWND window, QImage image, const QImage* old) {
+  image.fill(WindowBackground());
+  if (old)
+    QPainter(&image).drawImage(0, 0, *old);
+  else
+    InvalidateRect(window, nullptr, TRUE);
+  window->Surface = std::move(image);
+}
+
+void UseOwnImage(HWND window, bool oldPixelsLive) {
+  QSize size = ClientSize(window).expandedTo(QSize(1, 1));
+  if (!window->SurfaceIsView && window->Surface.size() == size)
+    return;
+  QImage old = std::move(window->Surface);
+  Replace(window, QImage(size, QImage::Format_RGB32), oldPixelsLive ? &old : nullptr);
+  window->SurfaceIsView = false;
+}
+
+bool SameMemory(const TStoreView& a, const TStoreView& b) {
+  return a.Bits == b.Bits && a.Size == b.Size && a.BytesPerLine == b.BytesPerLine &&
+         a.Offset == b.Offset;
+}
+
+std::chrono::nanoseconds RefreshInterval(HWND window) {
+  if (ShowingInterval.count() > 0)
+    return ShowingInterval;
+  QScreen* screen = window->Client ? window->Client->screen() : nullptr;
+  double rate = screen ? screen->refreshRate() : 0;
+  if (rate < 1 || rate > 1000)
+    rate = 60;
+  return std::chrono::nanoseconds(static_cast<long long>(1e9 / rate));
+}
+
+// The backing store's own bracket around the area tells the window system which pixels are new
+// and waits until the server has read what it was last given, so that the server never falls
+// more than one showing behind.
+void Show(HWND window) {
+  QRegion area = window->Unshown;
+  window->Unshown = QRegion();
+  QWidget* client = window->Client;
+  if (!client || !client->isVisible())
+    return;
+  if (!window->SurfaceIsView) {
+    client->repaint(area);
+    return;
+  }
+  QWidget* top = client->window();
+  if (!top->windowHandle() || !top->windowHandle()->isExposed())
+    return;
+  QRegion inStore = area.translated(window->StoreView.Offset);
+  top->backingStore()->beginPaint(inStore);
+  top->backingStore()->endPaint();
+  top->backingStore()->flush(inStore, top->windowHandle());
+}
+
+// Shows what was drawn whenever the event loop, the program's or a modal one, is about to wait.
+void ShowWhenIdle() {
+  static QPointer<QAbstractEventDispatcher> watched;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher || watched == dispatcher)
+    return;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &ShowDrawnWindows);
+  watched = dispatcher;
+}
+
+}  // namespace
+
+void PrepareSurface(HWND window) {
+  QPoint offset;
+  QImage* store = StoreImage(window, &offset);
+  QSize size = ClientSize(window);
+  bool sameStore = store && SameMemory(ViewOf(*store, offset), window->StoreView);
+  bool oldLive = !window->SurfaceIsView || sameStore;
+  if (!store || !Covers(*store, offset, size)) {
+    UseOwnImage(window, oldLive);
+    return;
+  }
+  if (window->SurfaceIsView && sameStore) {
+    if (window->Surface.size() != size)
+      window->Surface = ImageOver(*store, offset, size);
+    return;
+  }
+  QImage old = std::move(window->Surface);
+  Replace(window, ImageOver(*store, offset, size), oldLive ? &old : nullptr);
+  window->SurfaceIsView = true;
+  window->StoreView = ViewOf(*store, offset);
+}
+
+void ResizeSurface(HWND window) {
+  QSize size = ClientSize(window);
+  QSize old = window->Surface.size();
+  if (size == old)
+    return;
+  PrepareSurface(window);
+  QRegion exposed = QRegion(QRect(QPoint(0, 0), size)) - QRegion(QRect(QPoint(0, 0), old));
+  if (!exposed.isEmpty()) {
+    window->Update += exposed;
+    window->Erase = true;
+  }
+  window->Update &= QRect(QPoint(0, 0), size);
+}
+
+bool SurfaceIsBackingStore(HWND window) {
+  return window->SurfaceIsView;
+}
+
+void DrawingDone(HWND window, const QRegion& area) {
+  ShowWhenIdle();
+  window->Unshown += area;
+  if (TClock::now() >= LastShown + RefreshInterval(window))
+    ShowDrawnWindows();
+}
+
+void ShowDrawnWindows() {
+  std::vector<HWND> windows = LiveWindows();
+  for (HWND h : windows) {
+    if (IsLive(h) && !h->Unshown.isEmpty()) {
+      Show(h);
+      LastShown = TClock::now();
+    }
+  }
+}
+
+}  // namespace qtplatform
+
+bool DrawingShown(HWND window) {
+  return qtplatform::IsLive(window) && window->Unshown.isEmpty();
+}
+
+void SetShowingInterval(std::chrono::nanoseconds interval) {
+  qtplatform::ShowingInterval = interval;
+  qtplatform::LastShown = qtplatform::TClock::now();
+}

@@ -1,0 +1,38 @@
+// The image behind a window's client area, and how it reaches the screen. Internal to platform/qt.
+//
+// A client widget's image is the part of its top-level widget's backing store that the widget
+// covers, so a paint writes the very pixels that Qt puts on the screen and nothing copies them
+// again. Until the top-level has a backing store that covers the widget, the image is one of the
+// window's own, which the widget's paint event copies out.
+//
+// Drawing stays synchronous: when a paint returns, its pixels are in the image. Putting them on
+// the screen is what costs, so the drawn area waits there and goes to the screen at most once per
+// refresh interval of the screen while drawing goes on, and at once whenever the event loop is
+// about to wait for input, as a compositing desktop shows the latest state at each refresh.
+// Drawing does not wait for the window system to have read the pixels it was last given, so while
+// drawing goes on a showing may mix two successive states; the showing after the last drawing is
+// exact.
+#pragma once
+
+#include <QRegion>
+
+#include "platform/wintypes.h"
+
+namespace qtplatform {
+
+// Sizes the image to the client widget, keeping what it shows; new parts become invalid.
+void ResizeSurface(HWND window);
+// Makes the image the backing store's part under the widget when there is one. When the backing
+// store has changed under it, what the image showed is lost: the client area is filled with the
+// background and invalidated with erase, as a window system does when it exposes a window.
+void PrepareSurface(HWND window);
+// Whether the image is the part of the backing store that a paint of the widget writes to.
+bool SurfaceIsBackingStore(HWND window);
+
+// Takes note that area, in client pixels, was drawn on the window's image. It waits to be shown,
+// and is shown at once when the screen was last given pixels a refresh interval ago.
+void DrawingDone(HWND window, const QRegion& area);
+// Puts every window's drawn area on the screen now.
+void ShowDrawnWindows();
+
+}  // namespace qtplatform

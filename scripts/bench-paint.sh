@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the painting benchmark as released (-O2) into build-bench/ and runs its running cases
+# offscreen and under Xvfb (xcb, on a 4224 x 4224 screen, so that a 4096 x 4096 field is shown
+# whole). Given another build of paint_bench (OTHER=path, for example one of an older commit),
+# runs the two in turn, ROUNDS times (default 3), so that both see the same machine load.
+# Arguments go to the benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCELLARION_BENCH=ON \
+  -DCELLARION_TESTS=OFF >/dev/null
+cmake --build build-bench --target paint_bench >/dev/null
+
+benches=("$PWD/build-bench/bench/paint_bench")
+[ -n "${OTHER:-}" ] && benches+=("$(realpath "$OTHER")")
+
+xvfb_pid=
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 4224x4224x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+xvfb_pid=$!
+until grep -q '^[0-9]' "$displayfile"; do sleep 0.05; done
+display=":$(head -n1 "$displayfile")"
+rm -f "$displayfile"
+
+run() {
+  local platform=$1 bench=$2
+  shift 2
+  echo "# $platform: $bench"
+  DISPLAY=$display QT_QPA_PLATFORM=$platform "$bench" --benchmark_filter=Running \
+    --benchmark_min_time=2 "$@" 2>/dev/null | grep '^BM_'
+}
+
+for round in $(seq "${ROUNDS:-3}"); do
+  echo "## round $round"
+  for platform in offscreen xcb; do
+    for bench in "${benches[@]}"; do
+      run "$platform" "$bench" "$@"
+    done
+  done
+done

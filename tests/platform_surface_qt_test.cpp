@@ -1,0 +1,176 @@
+// A window's image on Qt: drawing writes the pixels Qt puts on the screen, they survive the
+// window being shown and its backing store being made anew, and what was drawn reaches the
+// screen once a refresh interval has passed or the event loop is about to wait.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/dc.h"
+#include "platform/framewindow.h"
+#include "platform/qt/qtwindow.h"
+#include "platform/winapi.h"
+#include "platform/window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Width = 96;
+constexpr int Height = 64;
+constexpr DWORD Black = 0x000000;
+constexpr DWORD White = 0xFFFFFF;
+
+// A window whose Paint covers the whole client area with one byte repeated as a monochrome
+// bitmap: a 1 bit is white, a 0 bit black. Open makes it a top-level window.
+class TPatternWindow : public TWindow {
+ public:
+  void Open(bool visible = true) {
+    Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 0, 0, Width, Height};
+    Create();
+    QApplication::processEvents();
+  }
+
+  void Paint(TDC& dc, bool, TRect&) override {
+    std::vector<BYTE> bits(Width / 8 * Height, Pattern);
+    TBitmap image(Width, Height, 1, 1, bits.data());
+    TMemoryDC memory(dc);
+    memory.SelectObject(image);
+    dc.BitBlt(0, 0, Width, Height, memory, 0, 0, SRCCOPY);
+    memory.RestoreBitmap();
+  }
+
+  void Repaint(BYTE pattern) {
+    Pattern = pattern;
+    InvalidateRect(HWindow, nullptr, FALSE);
+    UpdateWindow(HWindow);
+  }
+
+  QWidget* Widget() const { return WidgetOf(HWindow); }
+
+  // A pixel of the client area as it stands in the backing store, the image Qt puts on the
+  // screen.
+  DWORD StorePixel(int x, int y) const {
+    QWidget* top = Widget()->window();
+    auto* store = static_cast<QImage*>(top->backingStore()->paintDevice());
+    return store->pixel(Widget()->mapTo(top, QPoint(x, y))) & 0xFFFFFF;
+  }
+
+  BYTE Pattern = 0x00;
+};
+
+class ShowingOfWindows : public ::testing::Test {
+ protected:
+  void TearDown() override { SetShowingInterval(0ns); }
+};
+
+TEST_F(ShowingOfWindows, APaintWritesTheBackingStoreBeforeAnyEventIsHandled) {
+  TPatternWindow window;
+  window.Open();
+  window.Repaint(0x00);
+  ASSERT_EQ(window.StorePixel(0, 0), Black);
+  window.Repaint(0xF0);
+  EXPECT_EQ(window.StorePixel(0, 0), White);
+  EXPECT_EQ(window.StorePixel(4, 0), Black);
+  EXPECT_EQ(window.StorePixel(Width - 4, Height - 1), Black);
+  EXPECT_EQ(window.StorePixel(Width - 5, Height - 1), White);
+}
+
+TEST_F(ShowingOfWindows, WhatWasPaintedBeforeTheWindowWasShownReachesTheBackingStore) {
+  TPatternWindow window;
+  window.Open(false);
+  window.Repaint(0x0F);
+  window.Widget()->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.StorePixel(0, 0), Black);
+  EXPECT_EQ(window.StorePixel(Width - 1, Height - 1), White);
+}
+
+TEST_F(ShowingOfWindows, AResizedWindowShowsItsPaintingAndNoStalePixels) {
+  TPatternWindow window;
+  window.Open();
+  window.Repaint(0x00);
+  window.Widget()->window()->resize(Width + 40, Height + 30);
+  QApplication::processEvents();
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(window.HWindow, &update, FALSE));
+  EXPECT_EQ(update.right, Width + 40);
+  EXPECT_EQ(update.bottom, Height + 30);
+  window.Repaint(0x00);
+  EXPECT_EQ(window.StorePixel(0, 0), Black);
+  EXPECT_EQ(window.StorePixel(Width - 1, Height - 1), Black);
+}
+
+TEST_F(ShowingOfWindows, DrawingIsShownAtOnceWhenTheLastShowingIsARefreshOld) {
+  TPatternWindow window;
+  window.Open();
+  SetShowingInterval(1ns);
+  window.Repaint(0x00);
+  EXPECT_TRUE(DrawingShown(window.HWindow));
+}
+
+TEST_F(ShowingOfWindows, DrawingWithinARefreshWaitsUntilANestedLoopIsAboutToWait) {
+  TPatternWindow window;
+  window.Open();
+  SetShowingInterval(1h);
+  window.Repaint(0x00);
+  ASSERT_FALSE(DrawingShown(window.HWindow));
+  bool shownInLoop = false;
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    shownInLoop = DrawingShown(window.HWindow);
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_TRUE(shownInLoop);
+}
+
+// The client paints and posts a message on the first idle pass, looks on the pass after it, and
+// then lets the loop wait: a timer set then looks again once the loop has gone to wait.
+class TIdleWindow : public TPatternWindow {
+ public:
+  bool IdleAction(long) override {
+    if (++Passes == 1) {
+      Repaint(0x00);
+      PostMessage(HWindow, WM_USER, 0, 0);
+    } else if (Passes == 2) {
+      ShownWhileMessagesCame = DrawingShown(HWindow);
+      QTimer::singleShot(0, [this] {
+        ShownWhenIdle = DrawingShown(HWindow);
+        PostQuitMessage(0);
+      });
+    }
+    return false;
+  }
+
+  int Passes = 0;
+  bool ShownWhileMessagesCame = true;
+  bool ShownWhenIdle = false;
+};
+
+class TIdleApp : public TApplication {
+ public:
+  void InitMainWindow() override {
+    Client = new TIdleWindow;
+    SetMainWindow(new TFrameWindow(nullptr, "Idle", Client));
+  }
+  TIdleWindow* Client = nullptr;
+};
+
+TEST_F(ShowingOfWindows, TheMessageLoopShowsDrawingWhenItFallsIdle) {
+  SetShowingInterval(1h);
+  TIdleApp app;
+  app.Run();
+  EXPECT_FALSE(app.Client->ShownWhileMessagesCame);
+  EXPECT_TRUE(app.Client->ShownWhenIdle);
+}
+
+}  // namespace
