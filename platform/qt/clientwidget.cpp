@@ -61,7 +61,8 @@ void TClientWidget::paintEvent(QPaintEvent* event) {
   if (!Handle)
     return;
   QPainter painter(this);
-  if (painter.paintEngine()->paintDevice() == backingStore()->paintDevice()) {
+  QBackingStore* store = backingStore();
+  if (store && painter.isActive() && painter.paintEngine()->paintDevice() == store->paintDevice()) {
     PrepareSurface(Handle);
     if (SurfaceIsBackingStore(Handle))
       return;
