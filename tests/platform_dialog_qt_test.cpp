@@ -178,29 +178,61 @@ TEST_F(DialogInput, DialogShowsItsJapaneseCaptionAndLabels) {
 }
 
 struct TMinimised {
-  bool Dialog, Owner, DialogShown;
+  bool Modal, Owner, ModalShown;
 };
 
-// The template has no minimise box. A window manager that minimises the dialog anyway (openbox
-// offers it, and takes the owner along) must not leave both out of reach.
-TEST_F(DialogInput, MinimisedDialogAndOwnerAreShownAgain) {
-  TWindow owner;
-  owner.Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240};
-  ASSERT_TRUE(owner.Create());
-  QWidget* ownerWidget = WidgetOf(owner.HWindow)->window();
-  TTestDialog dialog(&owner);
-  TMinimised before{}, after{};
-  Run(dialog, [&](QDialog* d, HWND) {
-    ownerWidget->setWindowState(Qt::WindowMinimized);
-    d->setWindowState(Qt::WindowMinimized);
-    before = {d->isMinimized(), ownerWidget->isMinimized(), d->isVisible()};
-    QApplication::processEvents();
-    after = {d->isMinimized(), ownerWidget->isMinimized(), d->isVisible()};
-  });
-  EXPECT_TRUE(before.Dialog && before.Owner);
-  EXPECT_FALSE(after.Dialog);
-  EXPECT_FALSE(after.Owner);
-  EXPECT_TRUE(after.DialogShown);
+// Minimises the modal window and its owner as a window manager would, and tells their states
+// just after and once the events that follow have been handled.
+void MinimiseBoth(QWidget* modal, QWidget* owner, TMinimised* before, TMinimised* after) {
+  owner->setWindowState(Qt::WindowMinimized);
+  modal->setWindowState(Qt::WindowMinimized);
+  *before = {modal->isMinimized(), owner->isMinimized(), modal->isVisible()};
+  QApplication::processEvents();
+  *after = {modal->isMinimized(), owner->isMinimized(), modal->isVisible()};
+}
+
+struct TModalCase {
+  const char* Name;
+  // Runs a modal window owned by the window, calling `inside` within its loop.
+  std::function<void(TWindow& owner, std::function<void(QWidget*)> inside)> Run;
+};
+
+// Neither the template nor a message box has a minimise box. A window manager that minimises
+// such a window anyway (openbox offers it, and takes the owner along) must not leave both out
+// of reach.
+TEST(ModalWindows, MinimisedWindowAndOwnerAreShownAgain) {
+  const TModalCase cases[] = {
+      {"the dialog",
+       [](TWindow& owner, std::function<void(QWidget*)> inside) {
+         TTestDialog dialog(&owner);
+         SetModalHook([&](const TModalInfo& info) {
+           inside(WidgetOf(info.Window));
+           EndDialog(info.Window, IDCANCEL);
+         });
+         dialog.Execute();
+       }},
+      {"a message box",
+       [](TWindow& owner, std::function<void(QWidget*)> inside) {
+         SetModalHook([&](const TModalInfo& info) {
+           inside(WidgetOf(info.Window));
+           EndDialog(info.Window, IDOK);
+         });
+         MessageBox(owner.HWindow, "text", "caption", MB_OK);
+       }},
+  };
+  for (const TModalCase& c : cases) {
+    TWindow owner;
+    owner.Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240};
+    ASSERT_TRUE(owner.Create());
+    QWidget* ownerWidget = WidgetOf(owner.HWindow)->window();
+    TMinimised before{}, after{};
+    c.Run(owner, [&](QWidget* modal) { MinimiseBoth(modal, ownerWidget, &before, &after); });
+    SetModalHook(nullptr);
+    EXPECT_TRUE(before.Modal && before.Owner) << c.Name;
+    EXPECT_FALSE(after.Modal) << c.Name;
+    EXPECT_FALSE(after.Owner) << c.Name;
+    EXPECT_TRUE(after.ModalShown) << c.Name;
+  }
 }
 
 struct TShownBox {

@@ -89,6 +89,27 @@ QWidget* FirstTabStop(const TDialogResource& res, HWND handle) {
   return nullptr;
 }
 
+void ShowAgain(QWidget& window) {
+  if (QWidget* owner = window.parentWidget())
+    owner->window()->setWindowState(owner->window()->windowState() & ~Qt::WindowMinimized);
+  window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+  window.show();
+}
+
+// Shows the window again once the minimise has run its course.
+class TMinimiseRefusal : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && window->isMinimized())
+      QMetaObject::invokeMethod(
+          window, [window] { ShowAgain(*window); }, Qt::QueuedConnection);
+    return false;
+  }
+};
+
 QWidget* Item(HWND dialog, int id) {
   if (!IsLive(dialog))
     return nullptr;
@@ -97,21 +118,6 @@ QWidget* Item(HWND dialog, int id) {
 }
 
 }  // namespace
-
-void TDialogWidget::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !isMinimized() || (Style & WS_MINIMIZEBOX))
-    return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (QWidget* owner = parentWidget())
-          owner->window()->setWindowState(owner->window()->windowState() & ~Qt::WindowMinimized);
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-      },
-      Qt::QueuedConnection);
-}
 
 void TDialogWidget::reject() {
   if (Handle)
@@ -125,6 +131,10 @@ void TDialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 namespace qtplatform {
+
+void KeepFromMinimising(QWidget& window) {
+  window.installEventFilter(new TMinimiseRefusal(&window));
+}
 
 int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const char* text,
              const char* caption, UINT type) {
@@ -158,7 +168,9 @@ int TDialog::Execute() {
     return -1;
   HWND owner = GetParent() ? GetParent()->HWindow : nullptr;
   QWidget* ownerWidget = IsLive(owner) ? owner->Client.data() : nullptr;
-  TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr, res->Style);
+  TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr);
+  if (!(res->Style & WS_MINIMIZEBOX))
+    KeepFromMinimising(dialog);
   HWindow = NewHandle(this, owner, &dialog, &dialog);
   dialog.Handle = HWindow;
   dialog.setWindowTitle(Text(res->Caption));

@@ -8,8 +8,7 @@
 
 class TDialogWidget : public QDialog {
  public:
-  // The window style tells whether the dialog has a minimise box.
-  TDialogWidget(QWidget* parent, DWORD style) : QDialog(parent), Style(style) {}
+  explicit TDialogWidget(QWidget* parent) : QDialog(parent) {}
 
   HWND Handle = nullptr;
 
@@ -18,15 +17,14 @@ class TDialogWidget : public QDialog {
   // the dialog's handlers decide whether it ends.
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
-  // A dialog without a minimise box cannot be minimised: a window manager that offers it anyway
-  // (openbox does for every dialog, and takes the owner along) finds it shown again at once.
-  void changeEvent(QEvent* event) override;
-
- private:
-  DWORD Style;
 };
 
 namespace qtplatform {
+
+// A modal window without a minimise box cannot be minimised on Win32. A window manager that
+// minimises it anyway (openbox offers it for every dialog, and takes the owner along) finds the
+// window and its owner shown again at once.
+void KeepFromMinimising(QWidget& window);
 
 // Runs the dialog's modal loop; the modal hook, if set, runs inside it once the dialog shows.
 int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const char* text,

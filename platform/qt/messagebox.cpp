@@ -43,6 +43,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   QMessageBox box(QMessageBox::NoIcon, caption ? Text(caption) : QString(), Text(text),
                   QMessageBox::Ok, ownerWidget);
   FitTheWin32Box(box);
+  KeepFromMinimising(box);
   HWND handle = NewHandle(nullptr, owner, &box, &box);
   int result = RunModal(box, handle, owner, true, text, caption, type);
   handle->Widget = nullptr;
