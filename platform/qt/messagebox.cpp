@@ -1,10 +1,10 @@
 // Message boxes on Qt: a QMessageBox with the program's text and caption and an OK button.
+#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSpacerItem>
 
 #include "platform/qt/dialogwidget.h"
