@@ -126,6 +126,30 @@ TEST(MouseInput, MoveCarriesTheHeldButtonsAndKeysAsFlags) {
   }
 }
 
+struct TFractionCase {
+  QPointF At;
+  int X, Y;
+};
+
+// Wayland gives the window pointer positions in fractions of a pixel, which Qt rounds before a
+// widget sees them.
+TEST(MouseInput, PointBetweenPixelCentresIsThePixelItLiesIn) {
+  const TFractionCase cases[] = {
+      {{12.75, 34.5}, 12, 34},
+      {{0.5, 0.99}, 0, 0},
+      {{63.5, 47.25}, 63, 47},
+      {{-0.25, -3.5}, -1, -4},
+  };
+  for (const TFractionCase& c : cases) {
+    TMouseWindow window;
+    QPointF global = window.Widget()->mapToGlobal(QPointF(0, 0)) + c.At;
+    QMouseEvent move(QEvent::MouseMove, c.At, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Window(), &move);
+    EXPECT_EQ(window.Messages, (std::vector<TMouseMessage>{{'M', 0, c.X, c.Y}}))
+        << c.At.x() << ", " << c.At.y();
+  }
+}
+
 TEST(MouseInput, DragPastTheTopLeftGivesNegativePoints) {
   TMouseWindow window;
   QTest::mousePress(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

@@ -5,9 +5,11 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/qt/doubleclick.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/pointerposition.h"
 #include "platform/qt/surface.h"
 #include "platform/winapi.h"
 
@@ -44,15 +46,36 @@ WPARAM MouseKeys(const QMouseEvent* event) {
   return keys;
 }
 
-LPARAM MousePoint(const QMouseEvent* event) {
-  QPoint p = event->position().toPoint();
-  return MAKELPARAM(WORD(p.x() & 0xFFFF), WORD(p.y() & 0xFFFF));
+// A pointer is over the client pixel it lies in, and on a scaled screen a logical pixel covers
+// several client pixels.
+LPARAM MousePoint(const QWidget* client, const QMouseEvent* event) {
+  QPointF p = PointerPosition(client, event) * client->devicePixelRatioF();
+  int x = int(std::floor(p.x()));
+  int y = int(std::floor(p.y()));
+  return MAKELPARAM(WORD(x & 0xFFFF), WORD(y & 0xFFFF));
+}
+
+QSize ClientPixelSize(const QWidget* client) {
+  qreal ratio = client->devicePixelRatioF();
+  return QSize(qRound(client->width() * ratio), qRound(client->height() * ratio));
+}
+
+QRegion WidgetRegion(const QWidget* client, const QRegion& pixels) {
+  qreal ratio = client->devicePixelRatioF();
+  if (ratio == 1)
+    return pixels;
+  QRegion area;
+  for (const QRect& r : pixels)
+    area +=
+        QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+  return area;
 }
 
 TClientWidget::TClientWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  WatchPointerPosition();
 }
 
 // When Qt paints the backing store, the window's image is already there, unless the store has
@@ -67,8 +90,10 @@ void TClientWidget::paintEvent(QPaintEvent* event) {
     if (SurfaceIsBackingStore(Handle))
       return;
   }
+  qreal ratio = devicePixelRatioF();
   for (const QRect& r : event->region())
-    painter.drawImage(r, Handle->Surface, r);
+    painter.drawImage(QRectF(r), Handle->Surface,
+                      QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void TClientWidget::resizeEvent(QResizeEvent*) {
@@ -83,7 +108,7 @@ void TClientWidget::Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg) {
   if (!Handle || !msg)
     return;
   TEventScope scope(Handle);
-  Dispatch(Handle, msg, MouseKeys(event), MousePoint(event));
+  Dispatch(Handle, msg, MouseKeys(event), MousePoint(this, event));
 }
 
 // Qt gives each press as a press or as a double click by its own rule; the window system's rule
@@ -111,7 +136,7 @@ void TClientWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!Handle)
     return;
   TEventScope scope(Handle);
-  Dispatch(Handle, WM_MOUSEMOVE, MouseKeys(event), MousePoint(event));
+  Dispatch(Handle, WM_MOUSEMOVE, MouseKeys(event), MousePoint(this, event));
 }
 
 // A plain top-level window closes as Win32 closes it: WM_CLOSE, whose handler decides.

@@ -28,4 +28,10 @@ class TClientWidget : public QWidget {
 
 // The key-state flags and client point of a Qt mouse event, as a mouse message carries them.
 WPARAM MouseKeys(const QMouseEvent* event);
-LPARAM MousePoint(const QMouseEvent* event);
+LPARAM MousePoint(const QWidget* client, const QMouseEvent* event);
+
+// A client area's pixels are device pixels: where Qt scales a window (a Wayland output of scale
+// 2), one client pixel, and so one cell of the field, is still one pixel of the screen.
+QSize ClientPixelSize(const QWidget* client);
+// The widget's own (logical) area that covers the given client pixels, rounded outwards.
+QRegion WidgetRegion(const QWidget* client, const QRegion& pixels);

@@ -23,7 +23,7 @@ TClock::time_point LastShown = TClock::time_point::min();
 std::chrono::nanoseconds ShowingInterval{0};  // zero: the screen's refresh interval
 
 QSize ClientSize(HWND window) {
-  return window->Client ? window->Client->size() : QSize();
+  return window->Client ? ClientPixelSize(window->Client) : QSize();
 }
 
 QBackingStore* StoreOf(HWND window) {
@@ -41,7 +41,10 @@ QImage* StoreImage(HWND window, QPoint* offset) {
   auto* image = static_cast<QImage*>(device);
   if (image->depth() != 32)
     return nullptr;
-  *offset = window->Client->mapTo(window->Client->window(), QPoint(0, 0));
+  // The store's image is in device pixels, like the client area.
+  QPoint logical = window->Client->mapTo(window->Client->window(), QPoint(0, 0));
+  qreal ratio = image->devicePixelRatio();
+  *offset = QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
   return image;
 }
 
@@ -104,14 +107,15 @@ void Show(HWND window) {
   QWidget* client = window->Client;
   if (!client || !client->isVisible())
     return;
+  QRegion shown = WidgetRegion(client, area);
   if (!window->SurfaceIsView) {
-    client->repaint(area);
+    client->repaint(shown);
     return;
   }
   QWidget* top = client->window();
   if (!top->windowHandle() || !top->windowHandle()->isExposed())
     return;
-  QRegion inStore = area.translated(window->StoreView.Offset);
+  QRegion inStore = shown.translated(client->mapTo(top, QPoint(0, 0)));
   top->backingStore()->beginPaint(inStore);
   top->backingStore()->endPaint();
   top->backingStore()->flush(inStore, top->windowHandle());

@@ -14,7 +14,7 @@ using namespace qtplatform;
 namespace {
 
 QRect ClientRect(HWND window) {
-  return window->Client ? QRect(QPoint(0, 0), window->Client->size()) : QRect();
+  return window->Client ? QRect(QPoint(0, 0), ClientPixelSize(window->Client)) : QRect();
 }
 
 QRect ToQRect(const RECT& r) {
