@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -26,8 +27,14 @@ QSize ClientSize(HWND window) {
   return window->Client ? ClientPixelSize(window->Client) : QSize();
 }
 
+// Wayland's backing store draws into one of several shared buffers, a new one for each paint,
+// and has no paint device at all outside a paint: no image of it can be kept.
+bool StoreKeepsItsImage() {
+  return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
 QBackingStore* StoreOf(HWND window) {
-  if (!dynamic_cast<TClientWidget*>(window->Client.data()))
+  if (!dynamic_cast<TClientWidget*>(window->Client.data()) || !StoreKeepsItsImage())
     return nullptr;
   return window->Client->window()->backingStore();
 }
