@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick x11-utils openbox wmctrl xclip
+  sway grim wtype jq wl-clipboard qt6-wayland libwayland-dev
   desktop-file-utils appstream dpkg-dev lintian
 )
 

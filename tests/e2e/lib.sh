@@ -3,6 +3,10 @@
 # and judging it from screenshots of that server. Sourced by tests/e2e/run_e2e.sh and
 # scripts/soak.sh; the caller sets ART (the artefacts folder) before sourcing.
 #
+# The checks reach the display only through the helpers under "Input and windows" below and
+# shot; tests/e2e/wayland.sh gives the same helpers for a Wayland compositor. Their
+# coordinates are pixels of the screenshots, which are device pixels.
+#
 # Coordinates passed to the field helpers are field cells, which are client pixels of the
 # field window; CX, CY (the frame's client origin on the screen) and FY (the screen row of
 # field row 0, below the menu bar) turn them into screen pixels.
@@ -87,12 +91,15 @@ pin_font_hinting() {
 EOF
 }
 
-# Starts the program on the X server (whatever platform plugin the caller's environment names)
-# and waits for its frame window. Sets APP_PID, APP_LOG, APP_WIN, CX, CY.
+# The Qt platform plugin the program is started with, whatever the caller's environment names.
+APP_PLATFORM=xcb
+
+# Starts the program on the display and waits for its frame window. Sets APP_PID, APP_LOG,
+# APP_WIN, CX, CY.
 start_app() {
   local app=$1 run=$2
   APP_LOG=$ART/app-$run.log
-  env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb \
+  env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR QT_QPA_PLATFORM=$APP_PLATFORM \
     LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan.supp:print_suppressions=0" \
     "$app" >"$APP_LOG" 2>&1 &
   APP_PID=$!
@@ -100,8 +107,8 @@ start_app() {
   wait_until find_app_window "Cellarion for Windows" || fail "" "no frame window appeared (see $APP_LOG)"
   APP_WIN=$FOUND_WIN
   wait_until window_viewable "$APP_WIN" || fail "" "the frame window was never shown"
-  xdotool windowactivate --sync "$APP_WIN" >/dev/null 2>&1 || true
-  read -r CX CY < <(xwininfo -id "$APP_WIN" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+  activate_window "$APP_WIN"
+  read -r CX CY _ < <(window_geometry "$APP_WIN")
 }
 
 # Finds a window of the program whose UTF-8 name (_NET_WM_NAME) is exactly the given text.
@@ -123,6 +130,30 @@ window_name() {
 }
 
 window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Input and windows, on the X server.
+
+# Presses keys, each named as xdotool names them: "alt+c", "Return", "shift+Tab".
+press_keys() { xdotool key "$@"; }
+type_text() { xdotool type "$1"; }
+# Holds a key down until release_key, for the pointer input in between.
+hold_key() { xdotool keydown "$1"; }
+release_key() { xdotool keyup "$1"; }
+pointer_to() { xdotool mousemove "$1" "$2"; }
+# Buttons are numbered as on X: 1 the left, 3 the right.
+button_down() { xdotool mousedown "$1"; }
+button_up() { xdotool mouseup "$1"; }
+click() { xdotool click "$1"; }
+activate_window() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Prints "x y width height" of a window's inside on the screen.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+# Asks a window to close, as its close box does.
+request_close() { wmctrl -i -c "$1"; }
+clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
 # Waits for the program to end by itself; sets APP_STATUS to its exit status.
 # shellcheck disable=SC2034 # APP_STATUS is read by the caller.
@@ -305,12 +336,13 @@ read_counter() {
 }
 
 # Presses a menu mnemonic and an item's letter: command_key c g is Command > Step One Generation.
-command_key() { xdotool key "alt+$1" "$2"; }
-
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+command_key() { press_keys "alt+$1" "$2"; }
 
 # Types text into the focused edit field in place of what it holds.
-replace_text() { xdotool key ctrl+a type "$1"; }
+replace_text() {
+  press_keys ctrl+a
+  type_text "$1"
+}
 
 # Runs Step One Generation and waits for the counter below a field of the given height to
 # change; sets SHOT.

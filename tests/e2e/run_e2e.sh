@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# End-to-end test of the built program: it runs on a private Xvfb screen under openbox and is
-# driven only with real input (xdotool key presses, clicks and drags, typing), while the checks
-# read what a person would see from screenshots of that screen.
-# Usage: run_e2e.sh PATH/TO/cellarion ARTEFACTS_FOLDER
+# End-to-end test of the built program: it runs on a private Xvfb screen under openbox, or on a
+# headless Wayland compositor (sway) with Qt's native Wayland platform, and is driven only with
+# real input (key presses, clicks and drags, typing), while the checks read what a person would
+# see from screenshots of that screen. On Wayland a last run checks the field on an output
+# scaled to 2.
+# Usage: run_e2e.sh PATH/TO/cellarion ARTEFACTS_FOLDER [x11 | wayland PATH/TO/virtual_pointer]
 set -euo pipefail
 
 APP=$1
 ART=$2
+DISPLAY_KIND=${3:-x11}
+POINTER=${4:-}
 rm -rf "$ART"
 mkdir -p "$ART"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
+if [ "$DISPLAY_KIND" = wayland ]; then
+  # shellcheck source-path=SCRIPTDIR source=wayland.sh
+  source "$E2E_DIR/wayland.sh"
+  run_unprivileged "$APP" "$POINTER"
+fi
 trap stop_started EXIT
 
 WHITE="255 255 255"
@@ -103,20 +112,22 @@ check_frame() {
 
 click_cell() {
   local button=$1 x=$2 y=$3
-  xdotool mousemove "$(cell_x "$x")" "$(cell_y "$y")" click "$button"
+  pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
+  click "$button"
 }
 
 # Drags with a button along a row of cells, waiting for each cell to show the button's colour.
 drag_row() {
   local button=$1 y=$2 from=$3 to=$4 colour=$WHITE x
   [ "$button" = 3 ] && colour=$BLACK
-  xdotool mousemove "$(cell_x "$from")" "$(cell_y "$y")" mousedown "$button"
+  pointer_to "$(cell_x "$from")" "$(cell_y "$y")"
+  button_down "$button"
   wait_until cell_is "$from" "$y" "$colour" || fail "$SHOT" "the drag's first cell $from $y"
   for ((x = from + 1; x <= to; x++)); do
-    xdotool mousemove "$(cell_x "$x")" "$(cell_y "$y")"
+    pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
     wait_until cell_is "$x" "$y" "$colour" || fail "$SHOT" "the drag did not reach cell $x $y"
   done
-  xdotool mouseup "$button"
+  button_up "$button"
 }
 
 draw_cells() {
@@ -160,13 +171,18 @@ live_cells_at_least() {
 
 # Sprays with Shift held while dragging across the middle of the field.
 spray() {
-  local old before x cmd=(keydown shift mousemove "$(cell_x 150)" "$(cell_y 150)" mousedown 1)
+  local old before x
   old=$(field_cells "$SHOT" 480 320 | sort)
   before=$(wc -l <<<"$old")
+  hold_key shift
+  pointer_to "$(cell_x 150)" "$(cell_y 150)"
+  button_down 1
   for ((x = 162; x <= 330; x += 12)); do
-    cmd+=(sleep 0.02 mousemove "$(cell_x "$x")" "$(cell_y $((150 + (x - 150) / 9)))")
+    sleep 0.02
+    pointer_to "$(cell_x "$x")" "$(cell_y $((150 + (x - 150) / 9)))"
   done
-  xdotool "${cmd[@]}" mouseup 1 keyup shift
+  button_up 1
+  release_key shift
   wait_until live_cells_at_least $((before + 100)) ||
     fail "$SHOT" "a Shift-drag sprayed fewer than 100 cells"
   comm -13 <(echo "$old") <(field_cells "$SHOT" 480 320 | sort) |
@@ -211,13 +227,13 @@ check_running_and_pause() {
   GENERATION=$((n + 1))
 }
 
-clipboard_is() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
 
 # Copies the focused edit field's text and checks it.
 edit_shows() {
   local want=$1 what=$2
-  xdotool key ctrl+a ctrl+c
-  wait_until clipboard_is "$want" || fail "$SHOT" "$what shows '$(timeout 5 xclip -o -selection clipboard 2>/dev/null)', not $want"
+  press_keys ctrl+a ctrl+c
+  wait_until clipboard_is "$want" || fail "$SHOT" "$what shows '$(clipboard_text)', not $want"
   pass "$what shows $want"
 }
 
@@ -228,9 +244,9 @@ open_field_size() {
   wait_until active_is "$DIALOG" || fail "$SHOT" "the Field Size dialog does not have the focus"
   pass "Command > Field Size opens \"フィールドサイズの入力\""
   edit_shows 480 "the width field"
-  xdotool key Tab
+  press_keys Tab
   edit_shows 320 "the height field"
-  xdotool key shift+Tab
+  press_keys shift+Tab
 }
 
 # Takes a screenshot and tells whether the rectangle differs from the digest given.
@@ -240,23 +256,21 @@ region_changed() {
 }
 
 check_too_small() {
-  local before box geometry clean bx by bw bh
+  local before box clean bx by bw bh
   replace_text 0
   shot before-error
   clean=$SHOT
-  xdotool key Return
+  press_keys Return
   wait_until find_app_window "エラー" || fail "$SHOT" "no message box \"エラー\" for a width of 0"
   box=$FOUND_WIN
   wait_until active_is "$box" || fail "$SHOT" "the message box does not have the focus"
-  geometry=$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  read -r bx by bw bh <<<"$geometry"
+  read -r bx by bw bh < <(window_geometry "$box")
   before=$(crop_sum "$clean" "$bx" "$by" "$bw" "$bh")
   wait_until region_changed error-box "$bx" "$by" "$bw" "$bh" "$before" ||
     fail "$SHOT" "the message box does not show on the screen"
   convert "$SHOT" "$ART/error-box.png"
   pass "a width of 0 shows the message box \"エラー\" ($ART/error-box.png)"
-  xdotool key Return
+  press_keys Return
   wait_until no_app_window "エラー" || fail "$SHOT" "the message box stays after OK"
   find_app_window "フィールドサイズの入力" || fail "$SHOT" "the dialog closed after the refusal"
   wait_until active_is "$DIALOG" || fail "$SHOT" "the dialog does not get the focus back"
@@ -269,9 +283,9 @@ layout_now_is() {
 
 check_new_size() {
   replace_text 64
-  xdotool key Tab
+  press_keys Tab
   replace_text 48
-  xdotool key Return
+  press_keys Return
   wait_until no_app_window "フィールドサイズの入力" || fail "$SHOT" "the dialog stays after OK with 64 x 48"
   wait_until layout_now_is 64 48 ||
     fail "$SHOT" "after 64 x 48: $(check_layout 64 48 600 340)"
@@ -313,12 +327,43 @@ second_run() {
   counter=$(counter_sum "$SHOT" 320)
   command_key c s
   wait_until counter_changed_from "$counter" 320 second-running || fail "$SHOT" "Start in the second run"
-  wmctrl -i -c "$APP_WIN"
+  request_close "$APP_WIN"
   expect_clean_exit "a close request while running"
 }
 
-start_x 1280x1024x24
-first_run
-second_run
+# On an output scaled to 2 the field still shows one cell per device pixel, and a click reaches
+# the cell under the pointer at odd device pixels as well as at even ones.
+scaled_run() {
+  local cell x y cells=("7 3" "101 51" "250 200" "0 318" "479 319")
+  set_scale 2
+  start_app "$APP" 3
+  wait_until locate_field 240 || fail "$SHOT" "no black field on the scaled output"
+  shot scaled
+  check_layout 480 320 600 340 || fail "$SHOT" "on the scaled output, the 480 x 320 field"
+  pass "on an output scaled to 2, the field is 480 x 320 device pixels"
+  for cell in "${cells[@]}"; do
+    read -r x y <<<"$cell"
+    click_cell 1 "$x" "$y"
+    wait_until cell_is "$x" "$y" "$WHITE" || fail "$SHOT" "a click did not make cell $x $y live"
+  done
+  expect_field "$(printf '%s\n' "${cells[@]}" | sorted_cells)" \
+    "on the scaled output, each click made exactly one device pixel live"
+  command_key f q
+  expect_clean_exit "File > Quit on the scaled output"
+}
+
+case $DISPLAY_KIND in
+  x11)
+    start_x 1280x1024x24
+    first_run
+    second_run
+    ;;
+  wayland)
+    start_sway 1280x1024 "$POINTER"
+    first_run
+    second_run
+    scaled_run
+    ;;
+esac
 rm -rf "$SHOTS"
 echo "all end-to-end checks passed"
