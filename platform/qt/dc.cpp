@@ -7,7 +7,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/bitmap.h"
 #include "platform/gditesting.h"
@@ -42,7 +46,7 @@ QRgb Pixel(COLORREF c) {
 struct TExpansion {
   bool Ready = false;
   QRgb Zero = 0, One = 0;
-  std::array<std::array<QRgb, 8>, 256> Pixels;
+  alignas(16) std::array<std::array<QRgb, 8>, 256> Pixels;
 
   void Prepare(QRgb zero, QRgb one) {
     if (Ready && zero == Zero && one == One)
@@ -56,13 +60,44 @@ struct TExpansion {
   }
 };
 
+void CopyBytes(QRgb* out, const uchar* bits, int bytes, const TExpansion& ex) {
+  for (int i = 0; i < bytes; ++i)
+    std::memcpy(out + 8 * i, ex.Pixels[bits[i]].data(), 8 * sizeof(QRgb));
+}
+
+// A paint writes far more pixels than the cache holds, and the window system reads them next, not
+// this program: non-temporal stores write them without first reading each line in, which would
+// double the memory traffic. They need 16-byte aligned pixels, and a fence before anyone reads.
+void StreamBytes(QRgb* out, const uchar* bits, int bytes, const TExpansion& ex) {
+#if defined(__SSE2__)
+  if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0) {
+    auto* to = reinterpret_cast<__m128i*>(out);
+    for (int i = 0; i < bytes; ++i, to += 2) {
+      auto* from = reinterpret_cast<const __m128i*>(ex.Pixels[bits[i]].data());
+      _mm_stream_si128(to, _mm_load_si128(from));
+      _mm_stream_si128(to + 1, _mm_load_si128(from + 1));
+    }
+    return;
+  }
+#endif
+  CopyBytes(out, bits, bytes, ex);
+}
+
+void FenceStreamedPixels() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 void ExpandRow(QRgb* out, const uchar* bits, int sx, int n, const TExpansion& ex) {
   auto bit = [bits](int x) { return bits[x >> 3] & (0x80 >> (x & 7)); };
   for (; n > 0 && (sx & 7); --n, ++sx)
     *out++ = bit(sx) ? ex.One : ex.Zero;
-  for (const uchar* b = bits + (sx >> 3); n >= 8; n -= 8, sx += 8, out += 8)
-    std::memcpy(out, ex.Pixels[*b++].data(), 8 * sizeof(QRgb));
-  for (; n > 0; --n, ++sx)
+  int bytes = n / 8;
+  StreamBytes(out, bits + (sx >> 3), bytes, ex);
+  out += 8 * bytes;
+  sx += 8 * bytes;
+  for (n -= 8 * bytes; n > 0; --n, ++sx)
     *out++ = bit(sx) ? ex.One : ex.Zero;
 }
 
@@ -115,6 +150,7 @@ bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int 
   for (const QRect& r : region)
     ExpandMono(*Handle->Target, r, bitmap->Image, QPoint(srcX, srcY), QPoint(dstX, dstY),
                expansion);
+  FenceStreamedPixels();
   return true;
 }
 
