@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the painting benchmark as released (-O2) into build-bench/ and runs its running cases
-# offscreen and under Xvfb (xcb, on a 4224 x 4224 screen, so that a 4096 x 4096 field is shown
+# Builds the painting benchmark as released (-O2) into build-bench/ and runs it offscreen and
+# under Xvfb (xcb, on a 4224 x 4224 screen, so that a 4096 x 4096 field is shown
 # whole). Given another build of paint_bench (OTHER=path, for example one of an older commit),
 # runs the two in turn, ROUNDS times (default 3), so that both see the same machine load.
 # Arguments go to the benchmark.
@@ -27,8 +27,8 @@ run() {
   local platform=$1 bench=$2
   shift 2
   echo "# $platform: $bench"
-  DISPLAY=$display QT_QPA_PLATFORM=$platform "$bench" --benchmark_filter=Running \
-    --benchmark_min_time=2 "$@" 2>/dev/null | grep '^BM_'
+  DISPLAY=$display QT_QPA_PLATFORM=$platform "$bench" --benchmark_min_time=2 "$@" 2>/dev/null |
+    grep '^BM_'
 }
 
 for round in $(seq "${ROUNDS:-3}"); do
