@@ -21,6 +21,9 @@ bool StartQt() {
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   Made = new QApplication(Argc, Argv);
+  // A Wayland desktop knows a window's name and icon only from the desktop entry named by the
+  // window's application id, which is the program file's name unless told otherwise.
+  QGuiApplication::setDesktopFileName(QStringLiteral(CELLARION_APP_ID));
   return true;
 }
 

@@ -99,6 +99,7 @@ check_counter_placement() {
 check_frame() {
   [ "$(window_name "$APP_WIN")" = "Cellarion for Windows" ] || fail "" "the frame's caption is '$(window_name "$APP_WIN")'"
   pass "the frame's caption is \"Cellarion for Windows\""
+  check_app_id
   wait_until locate_field 240 || fail "$SHOT" "no black field below the menu bar"
   if [ $((FY - CY)) -lt 10 ] || [ $((FY - CY)) -gt 40 ]; then
     fail "$SHOT" "the field starts $((FY - CY)) rows below the client area's top"
@@ -108,6 +109,16 @@ check_frame() {
   pass "a black 480 x 320 field at the client area's top-left (below a $((FY - CY))-pixel menu bar), background around it"
   check_counter_placement 320 || fail "$SHOT" "the counter line below the field"
   pass "the counter line stands below the field, its first 5 rows blank"
+}
+
+# A Wayland desktop finds a window's desktop entry, and with it the program's name and icon, by
+# the window's application id.
+check_app_id() {
+  [ "$DISPLAY_KIND" = wayland ] || return 0
+  local id
+  id=$(window_app_id "$APP_WIN")
+  [ "$id" = io.github.cellarion.Cellarion ] || fail "" "the frame's application id is '$id'"
+  pass "the frame's application id names the desktop entry io.github.cellarion.Cellarion"
 }
 
 click_cell() {

@@ -126,6 +126,7 @@ find_app_window() {
 }
 
 window_name() { container "$1" | jq -r .name; }
+window_app_id() { container "$1" | jq -r .app_id; }
 window_viewable() { [ "$(container "$1" | jq .visible)" = true ]; }
 
 # The inside of a container, in device pixels.
