@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/surface.h"
 #include "platform/qt/toolkit.h"
 
 using namespace qtplatform;
@@ -21,7 +22,9 @@ bool GetUpdateErase(HWND window) {
   return IsLive(window) && window->Erase;
 }
 
+// What was drawn reaches the screen at the next showing (surface.h); a test looks once it has.
 std::vector<DWORD> GrabClientPixels(HWND window, int* width, int* height) {
+  ShowDrawnWindows();
   std::vector<DWORD> pixels;
   QWidget* client = IsLive(window) ? window->Client.data() : nullptr;
   QImage image = client ? client->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
