@@ -205,8 +205,10 @@ E2E_USER=cellarion-e2e
 run_unprivileged() {
   local app=$1 pointer=$2 home status=0
   [ "$(id -u)" -eq 0 ] || return 0
+  # Another run may make the user at the same moment: it is there either way.
   if ! id -u "$E2E_USER" >/dev/null 2>&1 &&
-    ! useradd --system --no-create-home --shell /usr/sbin/nologin "$E2E_USER" 2>"$ART/useradd.log"; then
+    ! useradd --system --no-create-home --shell /usr/sbin/nologin "$E2E_USER" 2>"$ART/useradd.log" &&
+    ! id -u "$E2E_USER" >/dev/null 2>&1; then
     echo "SKIP: running as root, and no ordinary user to run sway could be made:" \
       "$(cat "$ART/useradd.log")" >&2
     exit 77
