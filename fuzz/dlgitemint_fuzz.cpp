@@ -83,6 +83,18 @@ int ReadOne(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+// libFuzzer ends the process from inside the dialog's modal loop, so the toolkit and the dialog
+// are never taken down; leaks are still looked for after each input, but not at the exit.
+extern "C" const char* __lsan_default_options() {
+  return "leak_check_at_exit=0";
+}
+
+// A new text can make Qt look up a font, and fontconfig keeps what it finds where LeakSanitizer
+// does not see it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
   StartToolkit();
   int result = 0;

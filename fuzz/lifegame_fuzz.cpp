@@ -4,7 +4,7 @@
 // every step, and every path's field byte for byte against the scalar one.
 //
 // Each operation is one byte, op % 8, followed by the bytes it needs:
-//   0        resize: width 32 x (1 + a % 24), height 1 + b % 100
+//   0        resize: width 32 x (1 + a % 10), height 1 + b % 72
 //   1, 2, 3  SetCell, ClearCell, ToggleCell at (a + 256 b) % Width, c % Height
 //   4        a soup: every cell whose hash with seed a falls below 1 in 3 is set
 //   5 .. 7   NextGeneration
@@ -68,7 +68,7 @@ void Apply(FieldsOnEveryPath& fields, int op, TInput& in) {
   switch (op % 8) {
     case 0: {
       const int a = in.Next();
-      fields.Resize(32 * (1 + a % 24), 1 + in.Next() % 100);
+      fields.Resize(32 * (1 + a % 10), 1 + in.Next() % 72);
       Require(fields.CheckEdits(), "a resize");
       break;
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Cellarion need.
-# Usage: scripts/deps.sh [windows|wine]   (as root it runs apt-get; otherwise it prints the
+# Usage: scripts/deps.sh [windows|wine|fuzz]   (as root it runs apt-get; otherwise it prints the
 # commands to run). With windows it adds the cross compiler of the Windows build; with wine, also
 # what running and testing that build needs: 32-bit Wine, the Japanese locale's definitions and
-# the OCR that the end-to-end run reads texts with.
+# the OCR that the end-to-end run reads texts with; with fuzz, clang and its libFuzzer.
 set -euo pipefail
 
 packages=(
@@ -18,9 +18,11 @@ packages=(
 
 windows_packages=(g++-mingw-w64-i686 googletest)
 wine_packages=(wine wine32:i386 fonts-wine locales tesseract-ocr tesseract-ocr-eng tesseract-ocr-jpn)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 case "${1:-}" in
   windows) packages+=("${windows_packages[@]}") ;;
   wine) packages+=("${windows_packages[@]}" "${wine_packages[@]}") ;;
+  fuzz) packages+=("${fuzz_packages[@]}") ;;
 esac
 
 missing=()

@@ -18,5 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 run_suite build
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCELLARION_SANITIZE=ON
+# Each fuzz target for half a minute.
+scripts/fuzz.sh 30
 
 scripts/test-windows.sh
