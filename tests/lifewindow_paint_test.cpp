@@ -40,46 +40,55 @@ constexpr std::size_t kBlockSize = 0x10000;
 constexpr std::size_t kRow240 = 240 * 68;  // the first byte of row 240 of the default field
 
 // Places the Cells plane, the first block the field asks for, so that a 64 KiB boundary lies
-// `boundary` bytes after the plane's start; the other blocks come from operator new. The rest of
-// the arena is poisoned for AddressSanitizer, so a read past the plane (or its spare row) is
-// caught as it would be for a block of its own. The plane may then start at an address that is
-// no multiple of four; these tests only edit and paint it, which go byte by byte.
+// `boundary` bytes after the plane's start; PlaceNext places the plane of the field's next size
+// in the same way. The other blocks come from operator new. The rest of the arena is poisoned for
+// AddressSanitizer, so a read past the plane (or its spare row) is caught as it would be for a
+// block of its own. The plane may then start at an address that is no multiple of four; these
+// tests only edit and paint it, which go byte by byte.
 class TPlacedPlaneAllocator {
  public:
-  explicit TPlacedPlaneAllocator(std::size_t boundary) : Saved(TLifeGame::Allocator) {
+  explicit TPlacedPlaneAllocator(std::size_t boundary, std::size_t blocks = 3)
+      : Saved(TLifeGame::Allocator) {
     Boundary = boundary;
     Plane = nullptr;
-    Arena = static_cast<std::uint8_t*>(::operator new(kArenaSize, std::align_val_t(kBlockSize)));
+    ArenaSize = blocks * kBlockSize;
+    Arena = static_cast<std::uint8_t*>(::operator new(ArenaSize, std::align_val_t(kBlockSize)));
     TLifeGame::Allocator = {&Allocate, &Release};
   }
   ~TPlacedPlaneAllocator() {
     TLifeGame::Allocator = Saved;
-    ASAN_UNPOISON_MEMORY_REGION(Arena, kArenaSize);
+    ASAN_UNPOISON_MEMORY_REGION(Arena, ArenaSize);
     ::operator delete(Arena, std::align_val_t(kBlockSize));
   }
   TPlacedPlaneAllocator(const TPlacedPlaneAllocator&) = delete;
   TPlacedPlaneAllocator& operator=(const TPlacedPlaneAllocator&) = delete;
 
- private:
-  static constexpr std::size_t kArenaSize = 3 * kBlockSize;
+  // The arena must hold two blocks and the new plane.
+  void PlaceNext(std::size_t boundary) {
+    Boundary = boundary;
+    Plane = nullptr;
+  }
 
+ private:
   static void* Allocate(std::size_t bytes) {
     if (Plane != nullptr) {
       return ::operator new(bytes);
     }
     Plane = Arena + 2 * kBlockSize - Boundary;
-    ASAN_POISON_MEMORY_REGION(Arena, kArenaSize);
+    ASAN_POISON_MEMORY_REGION(Arena, ArenaSize);
     ASAN_UNPOISON_MEMORY_REGION(Plane, bytes);
     return Plane;
   }
   static void Release(void* block) {
-    if (block != Plane) {
+    const auto* byte = static_cast<const std::uint8_t*>(block);
+    if (byte < Arena || byte >= Arena + ArenaSize) {
       ::operator delete(block);
     }
   }
 
   TFieldAllocator Saved;
   static inline std::uint8_t* Arena = nullptr;
+  static inline std::size_t ArenaSize = 0;
   static inline std::uint8_t* Plane = nullptr;
   static inline std::size_t Boundary = 0;
 };
@@ -192,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"PlaneWhollyInsideOneBlock", 0, kClient, {{0, 0, 480, 320}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A 4096 x 400 plane spans four blocks. With one boundary at its start the others lie 16, 32
+// and 48 bytes into rows 126, 252 and 378, and each of those rows splits the strips once more.
+TEST(LifeWindowTallFieldStrips, CutThePaintAtEveryBoundaryInOrder) {
+  TPlacedPlaneAllocator allocator(0, 6);
+  TTestLifeWindow window;
+  allocator.PlaceNext(0);
+  window.Game.Resize(4096, 400);
+  window.LayoutGenerationRect();
+  SetPattern(window.Game);
+  window.Show();
+  TBlitRecorder recorder;
+
+  InvalidateRect(window.HWindow, nullptr, FALSE);
+  UpdateWindow(window.HWindow);
+
+  const TRect shown(0, 0, lifewindowtest::kClientWidth, 400);
+  EXPECT_EQ(recorder.Blits, BlitsOf(window.Game, {{0, 0, 640, 126},
+                                                  {0, 126, 96, 127},
+                                                  {96, 126, 640, 127},
+                                                  {0, 127, 640, 252},
+                                                  {0, 252, 224, 253},
+                                                  {224, 252, 640, 253},
+                                                  {0, 253, 640, 378},
+                                                  {0, 378, 352, 379},
+                                                  {352, 378, 640, 379},
+                                                  {0, 379, 640, 400}}));
+  EXPECT_TRUE(ShowsField(Grab(window.HWindow), window.Game, shown));
+}
+
 // A new field window on the screen, all cells dead and painted.
 class LifeWindowPaint : public ::testing::Test {
  protected:
@@ -257,8 +295,10 @@ void PrintTo(const AreaCase& c, std::ostream* out) {
 class LifeWindowPaintArea : public ::testing::TestWithParam<AreaCase> {};
 
 // The cells are set after the first paint, so the screen shows them only where painted again.
+// The plane lies wholly inside one block, so no boundary splits the strips.
 TEST_P(LifeWindowPaintArea, DrawsTheFieldPartOfThePaintRectangleOnly) {
   const AreaCase& c = GetParam();
+  TPlacedPlaneAllocator allocator(0);
   TTestLifeWindow window;
   window.Show();
   const TScreen before = Grab(window.HWindow);
