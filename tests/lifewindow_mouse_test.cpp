@@ -229,6 +229,21 @@ bool ComesBack(const TWalk& walk, bool (*outside)(const TPoint&)) {
          std::any_of(out, walk.Points.end(), [](const TPoint& p) { return InField(p.x, p.y); });
 }
 
+// Whether a walk wholly inside the field went on past a continuation draw whose six low bits were
+// 0x20: a test of fewer bits would have ended it there.
+bool GoesFreelyPastADrawOf0x20(unsigned seed, const TWalk& walk) {
+  if (!std::all_of(walk.Points.begin(), walk.Points.end(),
+                   [](const TPoint& p) { return InField(p.x, p.y); })) {
+    return false;
+  }
+  for (int k = 0; k + 1 < static_cast<int>(walk.Points.size()); ++k) {
+    if ((DrawAfter(seed, 3 * k + 2) & 0x3F) == 0x20) {
+      return true;
+    }
+  }
+  return false;
+}
+
 struct SprayCase {
   const char* Name;
   UINT Keys;
@@ -319,6 +334,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   [](unsigned, const TWalk& walk) {
                     return ComesBack(walk, [](const TPoint& p) { return p.y >= 320; });
+                  }},
+        SprayCase{"ALongFreeWalkGoesOnWhileAnyOfTheSixLowBitsOfItsTestIsSet",
+                  MK_LBUTTON | MK_SHIFT,
+                  {240, 160},
+                  {},
+                  [](unsigned seed, const TWalk& walk) {
+                    return walk.Points.size() > 100 && GoesFreelyPastADrawOf0x20(seed, walk);
                   }},
         SprayCase{"WithTheRightButtonClears",
                   MK_RBUTTON | MK_SHIFT,
