@@ -29,6 +29,15 @@ bool GetUpdateErase(HWND window);
 // The window's client pixels as a person would see them, as 0x00RRGGBB, row by row.
 std::vector<DWORD> GrabClientPixels(HWND window, int* width, int* height);
 
+// Real input, through the window system as a person gives it: `clicks` presses and releases of
+// the left button in quick succession at a client point of the window, so that two make a double
+// click. The messages they give are handled before it returns.
+void ClickLeft(HWND window, POINT at, int clicks);
+
+// Makes a top-level window wider and taller by the given amounts, as the user does by dragging
+// its border; the messages that sends are handled before it returns.
+void ResizeByUser(HWND window, int dx, int dy);
+
 // Makes the next creations of bitmaps and memory contexts fail after `successes` more have
 // succeeded; a negative count lets every one succeed again.
 void FailGdiCreationAfter(int successes);

@@ -427,16 +427,23 @@ class LifeWindowMouse : public ::testing::Test {
   TTestLifeWindow Window;
 };
 
-TEST_F(LifeWindowMouse, TheSecondPressOfADoubleClickDoesNotRestoreACellAGenerationKilled) {
-  SendMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
-  ASSERT_EQ(Window.Game.GetCell(100, 50), 1);
-  lifewindowtest::Command(Handle(), CM_STEP);  // a lone cell dies
-  ASSERT_EQ(Window.Game.GetCell(100, 50), 0);
+// Real presses, through the window system: the second press of a double click comes as a double
+// click, which the window leaves alone. The point pressed lies on a 1024 x 768 screen, away from
+// the windows other tests may have at its top-left corner.
+TEST(LifeWindowRealClicks, TheSecondPressOfADoubleClickDoesNotRestoreACellAGenerationKilled) {
+  TTestLifeWindow window;
+  window.Attr.X = 300;
+  window.Attr.Y = 300;
+  window.Show();
+  ClickLeft(window.HWindow, {400, 300}, 1);
+  ASSERT_EQ(window.Game.GetCell(400, 300), 1);
+  lifewindowtest::Command(window.HWindow, CM_STEP);  // a lone cell dies
+  ASSERT_EQ(window.Game.GetCell(400, 300), 0);
 
-  SendMessage(Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(100, 50));
+  ClickLeft(window.HWindow, {400, 300}, 1);
 
-  EXPECT_EQ(Window.Game.GetCell(100, 50), 0);
-  EXPECT_TRUE(UpdateArea(Handle()).empty());
+  EXPECT_EQ(window.Game.GetCell(400, 300), 0);
+  EXPECT_TRUE(UpdateArea(window.HWindow).empty());
 }
 
 TEST_F(LifeWindowMouse, ADragWhileRunningShowsWithTheNextGeneration) {

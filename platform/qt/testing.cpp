@@ -1,7 +1,10 @@
 // The services for tests, on Qt.
 #include "platform/testing.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
+#include <chrono>
 
 #include "platform/qt/handles.h"
 #include "platform/qt/surface.h"
@@ -36,6 +39,36 @@ std::vector<DWORD> GrabClientPixels(HWND window, int* width, int* height) {
       pixels.push_back(line[x] & 0xFFFFFF);
   }
   return pixels;
+}
+
+// The events carry the time as the window system's own do, in milliseconds, so that the layer
+// tells a double click by it.
+void ClickLeft(HWND window, POINT at, int clicks) {
+  QWidget* client = IsLive(window) ? window->Client.data() : nullptr;
+  if (!client)
+    return;
+  const QPointF point(at.x, at.y);
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  for (int i = 0; i < clicks; ++i) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QMouseEvent event(type, point, client->mapToGlobal(point), Qt::LeftButton, held,
+                        Qt::NoModifier);
+      event.setTimestamp(quint64(time));
+      QApplication::sendEvent(client, &event);
+    }
+  }
+  QApplication::processEvents();
+}
+
+void ResizeByUser(HWND window, int dx, int dy) {
+  QWidget* widget = IsLive(window) ? window->Widget.data() : nullptr;
+  if (!widget)
+    return;
+  widget->resize(widget->size() + QSize(dx, dy));
+  QApplication::processEvents();
 }
 
 void StartToolkit() {

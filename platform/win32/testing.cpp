@@ -106,6 +106,53 @@ std::string DecodeText(const char* text) {
   return utf8;
 }
 
+namespace {
+
+void HandleWaitingMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace
+
+// The input goes to the window under the pointer, so the pointer is put on the point and the
+// window kept above every other while it is clicked: other programs' windows may share the
+// screen. The inputs of one call are taken at one time.
+void ClickLeft(HWND window, POINT at, int clicks) {
+  if (!IsWindow(window))
+    return;
+  HWND top = GetAncestor(window, GA_ROOT);
+  const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, keep);
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  HandleWaitingMessages();
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < clicks; ++i) {
+    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+      INPUT input = {};
+      input.type = INPUT_MOUSE;
+      input.mi.dwFlags = flags;
+      inputs.push_back(input);
+    }
+  }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  HandleWaitingMessages();
+  SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+}
+
+void ResizeByUser(HWND window, int dx, int dy) {
+  RECT r;
+  if (!GetWindowRect(window, &r))
+    return;
+  SetWindowPos(window, nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HandleWaitingMessages();
+}
+
 void StartToolkit() {
   win32platform::RegisterClasses();
 }
