@@ -53,9 +53,8 @@ wait_until() {
   done
 }
 
-# Starts Xvfb on a free display number with one screen of the given geometry (WxHxD), then
-# openbox, so that focus, activation and close requests behave as on a desktop.
-start_x() {
+# Starts Xvfb on a free display number with one screen of the given geometry (WxHxD).
+start_xvfb() {
   local geometry=$1 dpyfile=$ART/display
   : >"$dpyfile"
   Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$dpyfile" >"$ART/xvfb.log" 2>&1 &
@@ -63,6 +62,12 @@ start_x() {
   WAIT_SECONDS=30 wait_until grep -q '^[0-9]' "$dpyfile" || fail "" "Xvfb did not start (see $ART/xvfb.log)"
   DISPLAY=":$(head -n1 "$dpyfile")"
   export DISPLAY
+}
+
+# Starts Xvfb, then openbox, so that focus, activation and close requests behave as on a
+# desktop.
+start_x() {
+  start_xvfb "$1"
   # The window manager and Qt get folders of their own, so that no desktop settings leak in.
   export XDG_CONFIG_HOME=$ART/xdg/config XDG_CACHE_HOME=$ART/xdg/cache XDG_DATA_HOME=$ART/xdg/data
   export XDG_RUNTIME_DIR=$ART/xdg/runtime
@@ -192,6 +197,16 @@ shot() {
 
 # Prints the red, green and blue values of one screen pixel.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 rgb:- | od -An -tu1 | awk '{print $1, $2, $3}'; }
+
+# Reads one line of dark text in an area (WxH+X+Y) of the screenshot, without blanks, with
+# tesseract's further options.
+read_text() {
+  local area=$1
+  shift
+  convert "$SHOT" -crop "$area" +repage -colorspace gray -resize 400% -bordercolor white \
+    -border 10 "$ART/ocr.png"
+  tesseract "$ART/ocr.png" - --psm 7 "$@" 2>/dev/null | tr -d ' \n'
+}
 
 # Prints a screen rectangle as rows of 8-bit grey values.
 gray_rows() {

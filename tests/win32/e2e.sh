@@ -11,8 +11,11 @@ scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 rm -rf "$ART"
 mkdir -p "$ART"
 export LANG=ja_JP.UTF-8
-# Wine's colour of the active window's caption bar, by which that window is found.
-ACTIVE_CAPTION="rgb(50,150,250)"
+WINE_SCRIPTS=$scripts
+# shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 WHITE=255,255,255
 BLACK=0,0,0
 SHOTS=0
@@ -27,8 +30,7 @@ pass() { echo "ok: $*"; }
 
 finish() {
   local i
-  WINEPREFIX=$CELLARION_WINEPREFIX "$(command -v wineserver || command -v wineserver-stable)" \
-    -k 2>/dev/null || true
+  stop_wine
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
     kill "${PIDS[i]}" 2>/dev/null || true
     wait "${PIDS[i]}" 2>/dev/null || true
@@ -42,53 +44,6 @@ shot() {
   SHOT=$ART/$(printf '%02d' "$SHOTS")-$1.png
   import -window root -depth 8 "$SHOT"
 }
-
-# Runs a command until it succeeds, for at most 20 seconds.
-wait_until() {
-  local deadline=$((SECONDS + 20))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-# The bounding box (WxH+X+Y) of the large black area of the screenshot, the field: thin black
-# strokes of text are opened away.
-field_box() {
-  convert "$SHOT" -fill white +opaque black -negate -morphology Open Square:3 -format "%@" info: \
-    2>/dev/null
-}
-
-# The bounding box of the active window's caption bar.
-caption_box() {
-  convert "$SHOT" -fill black +opaque "$ACTIVE_CAPTION" -fill white -opaque "$ACTIVE_CAPTION" \
-    -format "%@" info: 2>/dev/null
-}
-
-# Reads one line of dark text in an area (WxH+X+Y) of the screenshot, without blanks, with
-# tesseract's further options.
-read_text() {
-  local area=$1
-  shift
-  convert "$SHOT" -crop "$area" +repage -colorspace gray -resize 400% -bordercolor white \
-    -border 10 "$ART/ocr.png"
-  tesseract "$ART/ocr.png" - --psm 7 "$@" 2>/dev/null | tr -d ' \n'
-}
-
-# Reads the text of a strip of the active window's caption bar: WIDTH_LESS pixels short of the
-# caption's width, HEIGHT high, DOWN pixels below its top, in the OCR language LANG.
-read_caption_strip() {
-  local width_less=$1 height=$2 down=$3 lang=$4 box w x y
-  box=$(caption_box)
-  w=${box%%x*}
-  x=$(echo "$box" | cut -d+ -f2)
-  y=$(echo "$box" | cut -d+ -f3)
-  read_text "$((w - width_less))x${height}+$x+$((y + down))" -l "$lang"
-}
-# The text of the active window's caption, up to its buttons (its icon may read as a letter),
-# and of the line just below the caption.
-active_caption() { read_caption_strip 60 18 0 "$1"; }
-line_below_caption() { read_caption_strip 0 22 22 "$1"; }
 
 pixel() {
   convert "$SHOT" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" \
@@ -150,9 +105,8 @@ PIDS+=($!)
 wait_until grep -q '^[0-9]' "$ART/display" || fail "Xvfb did not start"
 DISPLAY=":$(head -n1 "$ART/display")"
 export DISPLAY
-WINEDEBUG=err+all "$scripts/wine-run.sh" explorer /desktop=CellarionE2E,1024x768 "$exe" \
-  >"$ART/wine.log" 2>&1 &
-PROGRAM=$!
+start_wine_desktop "$exe" 1024x768
+PROGRAM=$WINE_PID
 PIDS+=("$PROGRAM")
 
 # Whether the field's bounding box matches the pattern.
@@ -164,7 +118,7 @@ FIELD_HEIGHT=320
 cells_are "$BLACK" 0,0 479,0 0,319 479,319 240,160 || fail "the first field is not empty in $SHOT"
 pass "the empty 480 x 320 field shows at $FX, $FY"
 
-desktop=$(xdotool search --name CellarionE2E | head -n1)
+desktop=$(xdotool search --name "$WINE_DESKTOP" | head -n1)
 xdotool windowfocus --sync "$desktop"
 click_cell 10,10
 wait_for click cells_are "$WHITE" 10,10 || fail "a click made no live cell in $SHOT"
