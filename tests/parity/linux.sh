@@ -1,0 +1,79 @@
+# shellcheck shell=bash
+# The parity run's view of the Linux build: the program on Xvfb under openbox, its windows told
+# apart by their names and placed by the X server; openbox draws their frames.
+
+start_xvfb_for_build() { start_x "$1"; }
+
+# Starts the program and finds its field and menu bar.
+start_build() {
+  start_app "$1" parity
+  wait_until locate_field 240 || fail "$SHOT" "no black field below the menu bar"
+  wait_until locate_menu || fail "$SHOT" "no menu titles above the field"
+}
+
+stop_build() {
+  program_ended && return 0
+  kill "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+}
+
+program_ended() { [ -z "${APP_PID:-}" ] || app_gone; }
+
+# Prints frame, dialog, box or none: which of the program's windows is active.
+active_kind() {
+  local win
+  win=$(xdotool getactivewindow 2>/dev/null) || { echo none; return; }
+  case $(window_name "$win") in
+    "Cellarion for Windows") echo frame ;;
+    "フィールドサイズの入力") echo dialog ;;
+    "エラー") echo box ;;
+    *) echo none ;;
+  esac
+}
+
+# The client rectangle "x y width height" of a window.
+window_box() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# openbox's title bar stands above the client: 20 rows with its border, the buttons 16 pixels
+# wide at its right end.
+title_bar() {
+  local x y w h
+  read -r x y w h < <(window_box "$1")
+  echo "$((x + w)) $((y - 18)) $((y - 4)) $x"
+}
+
+active_button_span() {
+  local right top bottom
+  read -r right top bottom _ < <(title_bar "$(xdotool getactivewindow)")
+  button_span "$right" "$top" "$bottom"
+}
+
+active_caption_text() {
+  local right top bottom left
+  read -r right top bottom left < <(title_bar "$(xdotool getactivewindow)")
+  read_text "$((right - left - 80))x$((bottom - top + 4))+$((left + 20))+$((top - 2))" -l jpn
+}
+
+active_close_box() {
+  local right top
+  read -r right top _ < <(title_bar "$(xdotool getactivewindow)")
+  echo "$((right - 11)) $((top + 7))"
+}
+
+frame_point() {
+  local x y w h
+  read -r x y w h < <(window_box "$APP_WIN")
+  case $1 in
+    close) echo "$((x + w - 11)) $((y - 11))" ;;
+    minimise) echo "$((x + w - 43)) $((y - 11))" ;;
+    corner) echo "$((x + w)) $((y + h + 3))" ;;
+  esac
+}
+
+frame_iconic() { ! window_viewable "$APP_WIN"; }
+
+# Without a task bar, a restore is the activation request a task bar would send.
+restore_frame() { xdotool windowactivate "$APP_WIN" >/dev/null 2>&1 || true; }

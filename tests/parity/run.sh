@@ -1,0 +1,396 @@
+#!/usr/bin/env bash
+# Runs the parity scenarios of scenarios.txt on one build of the program: each is driven with
+# real input (xdotool) and judged from screenshots, so that the Linux build and the Windows
+# build under Wine are held to the same expected outcome.
+# Usage: run.sh linux|wine PROGRAM ARTEFACTS_FOLDER [SCENARIO...]   (no scenario: all of them)
+set -euo pipefail
+
+BUILD=$1
+APP=$2
+ART=$3
+shift 3
+ONLY=("$@")
+HERE=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$ART"
+mkdir -p "$ART"
+WAIT_SECONDS=${WAIT_SECONDS:-10}
+# shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
+source "$HERE/../e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=linux.sh
+source "$HERE/$BUILD.sh"
+trap 'stop_build; stop_started' EXIT
+
+SCREEN=1024x768
+# Where the pointer waits, off the main window, while the program is watched.
+PARK_X=1000
+PARK_Y=740
+# The gap between two fast clicks: well inside the platform's double-click time of 500 ms.
+CLICK_GAP=0.04
+
+park_pointer() { xdotool mousemove "$PARK_X" "$PARK_Y"; }
+
+field_sum() { crop_sum "$SHOT" "$CX" "$FY" 480 320; }
+watched_sum() { crop_sum "$SHOT" "$CX" "$FY" 480 $((320 + COUNTER_H)); }
+
+# Whether the field rectangle shows only black and white pixels, so that nothing covers it.
+field_clear() {
+  shot clear
+  field_cells "$SHOT" 480 320 >/dev/null 2>&1
+}
+field_covered() { ! field_clear; }
+
+# Whether the counter changes twice while watched.
+counter_moves() {
+  local before
+  shot moving
+  before=$(counter_sum "$SHOT" 320)
+  wait_until counter_changed_from "$before" 320 moved || return 1
+  before=$(counter_sum "$SHOT" 320)
+  wait_until counter_changed_from "$before" 320 moved-again
+}
+
+# Whether two screenshots half a second apart show the same field and counter: running shows a
+# new counter every 16 generations, far more often than that.
+stands_still() {
+  local before
+  shot still-a
+  before=$(watched_sum)
+  sleep 0.5
+  shot still-b
+  [ "$(watched_sum)" = "$before" ]
+}
+
+# The width of the block of buttons at the right end of a caption bar (RIGHT is the first column
+# past it, TOP and BOTTOM its rows): columns that differ from one left of them, where only the
+# caption's background stands.
+button_span() {
+  local right=$1 top=$2 bottom=$3
+  convert "$SHOT" -crop "72x$((bottom - top + 1))+$((right - 72))+$top" +repage -depth 8 rgb:- |
+    od -An -v -tu1 -w216 | awk '
+      { for (c = 0; c < 72; c++) col[c] = col[c] " " $(3 * c + 1) "," $(3 * c + 2) "," $(3 * c + 3) }
+      END {
+        for (c = 1; c < 72; c++) if (col[c] != col[0]) { print 72 - c; exit }
+        print 0
+      }'
+}
+
+# The live cells of the field, as sorted "x,y" words on one line.
+live_cells() { field_cells "$SHOT" 480 320 | sort -n -k2 -k1 | tr ' ' , | xargs; }
+
+# The text columns of a strip of the menu bar, as "left right" pairs of its words.
+menu_words() {
+  gray_rows "$SHOT" "$CX" "$((FY - 14))" 250 10 | awk '
+    { for (i = 1; i <= NF; i++) if ($i < 100) ink[i] = 1; n = NF }
+    END {
+      for (i = 1; i <= n + 6; i++) {
+        if (i in ink) { if (!start) start = i; last = i }
+        else if (start && i - last > 5) { print start - 1, last - 1; start = 0 }
+      }
+    }'
+}
+
+# Finds the menu bar's titles on the screen: sets COMMAND_X, COMMAND_LEFT and MENU_Y.
+locate_menu() {
+  local words l r
+  shot menu-bar
+  words=$(menu_words)
+  [ "$(wc -l <<<"$words")" -ge 2 ] || return 1
+  read -r l r < <(sed -n 2p <<<"$words")
+  COMMAND_LEFT=$((CX + l))
+  COMMAND_X=$((CX + (l + r) / 2))
+  MENU_Y=$((FY - 9))
+}
+
+# The screen rows of the Command popup's items, one per line: rows of a band of the popup where
+# text stands out from the row's background (that of a highlighted item too), apart from its
+# borders and the black field below it, which are even. A mnemonic's underline, a few rows below
+# its letters, belongs to the same item.
+popup_item_rows() {
+  gray_rows "$SHOT" "$COMMAND_LEFT" "$FY" 60 160 | awk -v top="$FY" '
+    function item() { if (start) print top + int((start + last) / 2) - 1; start = 0 }
+    { ink = 0; for (i = 2; i <= NF; i++) if ($i - $1 > 60 || $1 - $i > 60) ink++ }
+    ink > 0 { if (start && NR - last > 4) item(); if (!start) start = NR; last = NR; next }
+    start && NR - last > 4 { item() }
+    END { item() }'
+}
+
+popup_shown() { field_covered && [ "$(popup_item_rows | wc -l)" -ge 4 ]; }
+
+click_at() { xdotool mousemove "$1" "$2" click "${3:-1}"; }
+click_point() { click_at "${1% *}" "${1#* }"; }
+click_command_title() { click_at "$COMMAND_X" "$MENU_Y"; }
+
+# Clicks the Command popup's item of the given position (1 is Field Size).
+click_popup_item() {
+  wait_until popup_shown || fail "$SHOT" "the Command popup did not open"
+  click_at $((COMMAND_LEFT + 30)) "$(popup_item_rows | sed -n "$1p")"
+}
+
+open_menu_by_key() {
+  xdotool key alt+c
+  wait_until popup_shown || fail "$SHOT" "Alt+C did not open the Command popup"
+}
+
+open_field_size() {
+  xdotool key alt+c f
+  wait_until active_is_kind dialog || fail "$SHOT" "Alt+C, F did not open the Field Size dialog"
+}
+
+open_error_box() {
+  open_field_size
+  xdotool key ctrl+a type 0
+  xdotool key Return
+  wait_until active_is_kind box || fail "$SHOT" "a width of 0 did not show the message box"
+}
+
+active_is_kind() { [ "$(active_kind)" = "$1" ]; }
+
+# Draws a row of cells with a drag, slowly enough that every position is reported.
+drag_cells() {
+  local y=$1 from=$2 to=$3 x
+  xdotool mousemove "$(cell_x "$from")" "$(cell_y "$y")" mousedown 1
+  wait_until cell_is "$from" "$y" "255 255 255" || fail "$SHOT" "the drag did not start"
+  for ((x = from + 1; x <= to; x++)); do
+    xdotool mousemove "$(cell_x "$x")" "$(cell_y "$y")"
+    wait_until cell_is "$x" "$y" "255 255 255" || fail "$SHOT" "the drag did not reach $x,$y"
+  done
+  xdotool mouseup 1
+  park_pointer
+}
+
+# Ten clicks along row 100, from x 100, the given number of pixels apart.
+fast_clicks() {
+  local step=$1 i cmd=()
+  for ((i = 0; i < 10; i++)); do
+    cmd+=(mousemove "$(cell_x $((100 + i * step)))" "$(cell_y 100)" click 1 sleep "$CLICK_GAP")
+  done
+  xdotool "${cmd[@]}"
+  park_pointer
+}
+
+input_start_by_mouse() {
+  click_command_title
+  click_popup_item 2
+  park_pointer
+}
+input_menu_open() { open_menu_by_key; }
+input_menu_esc_once() {
+  open_menu_by_key
+  xdotool key Escape
+}
+input_menu_esc_twice() {
+  input_menu_esc_once
+  wait_until field_clear || fail "$SHOT" "Esc did not close the popup"
+  xdotool key Escape
+}
+input_menu_title_again() {
+  click_command_title
+  wait_until popup_shown || fail "$SHOT" "a click on Command did not open its popup"
+  click_command_title
+  park_pointer
+}
+input_menu_click_outside() {
+  click_command_title
+  wait_until popup_shown || fail "$SHOT" "a click on Command did not open its popup"
+  click_at "$PARK_X" "$PARK_Y"
+}
+input_menu_item_chosen() {
+  open_menu_by_key
+  xdotool key s
+}
+input_menu_keyboard() {
+  drag_cells 100 200 202
+  xdotool key alt
+  xdotool key Right Down Down Down Down Return
+}
+input_menu_mouse() {
+  drag_cells 100 200 202
+  click_command_title
+  click_popup_item 4
+  park_pointer
+}
+input_clicks_1px() { fast_clicks 1; }
+input_clicks_2px() { fast_clicks 2; }
+input_clicks_3px() { fast_clicks 3; }
+input_clicks_6px() { fast_clicks 6; }
+input_double_click() {
+  xdotool mousemove "$(cell_x 100)" "$(cell_y 100)" click --repeat 2 --delay 40 1
+  park_pointer
+}
+input_right_double_click() {
+  drag_cells 150 200 201
+  xdotool mousemove "$(cell_x 200)" "$(cell_y 150)" click 3 sleep "$CLICK_GAP" \
+    mousemove "$(cell_x 201)" "$(cell_y 150)" click 3
+  park_pointer
+}
+input_dialog_frame() { open_field_size; }
+input_dialog_esc() {
+  open_field_size
+  xdotool key Escape
+}
+input_dialog_enter() {
+  open_field_size
+  xdotool key Return
+}
+input_dialog_close_box() {
+  open_field_size
+  click_point "$(active_close_box)"
+  park_pointer
+}
+input_dialog_alt_f4() {
+  open_field_size
+  xdotool key alt+F4
+}
+input_frame_close_box_under_dialog() {
+  open_field_size
+  click_point "$(frame_point close)"
+  park_pointer
+}
+input_box_shown() { open_error_box; }
+input_box_esc() {
+  open_error_box
+  xdotool key Escape
+}
+input_box_enter() {
+  open_error_box
+  xdotool key Return
+}
+input_box_close_box() {
+  open_error_box
+  click_point "$(active_close_box)"
+  park_pointer
+}
+input_box_alt_f4() {
+  open_error_box
+  xdotool key alt+F4
+}
+input_minimise_restore() {
+  click_point "$(frame_point minimise)"
+  wait_until frame_iconic || fail "$SHOT" "the minimise button did not make the main window iconic"
+  restore_frame
+  wait_until field_clear || fail "$SHOT" "the field did not come back"
+  park_pointer
+}
+input_resize() {
+  local x y
+  read -r x y < <(frame_point corner)
+  xdotool mousemove "$x" "$y" mousedown 1 mousemove $((x + 50)) $((y + 50)) \
+    mousemove $((x + 100)) $((y + 100)) mouseup 1
+  park_pointer
+}
+input_frame_alt_f4() { xdotool key alt+F4; }
+input_frame_close_box() { click_point "$(frame_point close)"; }
+
+# The checks of the expected outcomes. Each prints what it saw when it fails.
+expect_running() {
+  counter_moves || { echo "the counter stands still"; return 1; }
+  field_clear || echo "something covers the field"
+}
+expect_still() {
+  wait_until field_clear || { echo "something covers the field"; return 1; }
+  stands_still || echo "the field or the counter keeps changing"
+}
+expect_menu() {
+  popup_shown || { echo "the Command popup is not open"; return 1; }
+  stands_still || echo "the counter changes while the popup is open"
+}
+# The caption's buttons form one block at its right end: about 16 pixels for a close box alone,
+# about 48 with the minimise and maximise buttons beside it.
+close_box_only() {
+  local span
+  shot caption
+  span=$(active_button_span)
+  [ "$span" -ge 10 ] && [ "$span" -le 30 ] || echo "the caption's buttons span $span pixels"
+}
+expect_dialog() {
+  wait_until active_is_kind dialog || { echo "the active window is the $(active_kind)"; return 1; }
+  close_box_only
+}
+expect_box() {
+  local caption
+  wait_until active_is_kind box || { echo "the active window is the $(active_kind)"; return 1; }
+  shot caption
+  caption=$(active_caption_text)
+  # The caption ends before the buttons; a stroke of them may read as a further sign.
+  [[ $caption == *エラー* ]] || echo "the caption reads '$caption', not エラー"
+}
+expect_ended() { wait_until program_ended || echo "the program still runs"; }
+expect_cells() {
+  local want=$*
+  wait_until field_clear || { echo "something covers the field"; return 1; }
+  stands_still || { echo "the field keeps changing"; return 1; }
+  [ "$(live_cells)" = "$want" ] || echo "the field shows $(live_cells), not $want"
+}
+
+# Closes whatever the scenario left open, then empties the field and pauses the program with OK
+# in the Field Size dialog.
+clean_state() {
+  for _ in 1 2 3 4; do
+    active_is_kind frame && field_clear && break
+    xdotool key Escape
+    wait_until active_is_kind frame
+  done
+  open_field_size
+  xdotool key Return
+  wait_until active_is_kind frame || return 1
+  wait_until field_clear && stands_still && [ -z "$(live_cells)" ]
+}
+
+start_running() {
+  xdotool key alt+c s
+  counter_moves || fail "$SHOT" "Start did not run the program"
+}
+
+ready() {
+  if program_ended; then
+    start_build "$APP" || return 1
+  fi
+  clean_state
+}
+
+# Runs one scenario and prints its result line; returns whether it gave the expected outcome.
+run_scenario() {
+  local name=$1 from=$2 expected=$3 kind args seen
+  read -r kind args <<<"$expected"
+  ready || { stop_build && ready; } || fail "$SHOT" "$name: the program cannot be brought to an empty paused field"
+  park_pointer
+  (
+    [ "$from" = paused ] || start_running
+    "input_${name//-/_}"
+    # shellcheck disable=SC2086 # the cells are separate words
+    seen=$("expect_$kind" $args)
+    [ -z "$seen" ] || fail "$SHOT" "$name: $seen"
+  ) || return 1
+  pass "$name: $expected"
+}
+
+wanted() {
+  [ ${#ONLY[@]} -eq 0 ] && return 0
+  [[ " ${ONLY[*]} " == *" $1 "* ]]
+}
+
+trim() {
+  local s=$1
+  s=${s#"${s%%[! ]*}"}
+  echo "${s%"${s##*[! ]}"}"
+}
+
+failed=()
+start_xvfb_for_build "${SCREEN}x24"
+start_build "$APP"
+while IFS='|' read -r name from _ expected wine; do
+  name=$(trim "$name")
+  if [ -z "$name" ] || [ "${name:0:1}" = "#" ] || ! wanted "$name"; then
+    continue
+  fi
+  expected=$(trim "$expected")
+  wine=$(trim "$wine")
+  if [ "$BUILD" = wine ] && [ "$wine" != - ]; then
+    echo "skipped under Wine: $name ($wine)"
+    continue
+  fi
+  run_scenario "$name" "$(trim "$from")" "$expected" || failed+=("$name")
+done <"$HERE/scenarios.txt"
+rm -rf "$SHOTS"
+[ ${#failed[@]} -eq 0 ] || { echo "scenarios that differ: ${failed[*]}" >&2; exit 1; }
+echo "every scenario gives the expected outcome"

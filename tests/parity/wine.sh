@@ -1,0 +1,102 @@
+# shellcheck shell=bash
+# The parity run's view of the Windows build: cellarion.exe in a Wine desktop on Xvfb, which
+# draws every window as Windows would, inside one X window. The program's windows are told apart
+# by the caption of the active one, read with OCR, and placed from the screenshot.
+WINE_SCRIPTS=$(cd "$HERE/../../scripts" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../win32/lib.sh
+source "$HERE/../win32/lib.sh"
+export LANG=ja_JP.UTF-8
+
+start_xvfb_for_build() {
+  "$WINE_SCRIPTS/wine-run.sh"
+  start_xvfb "$1"
+}
+
+# Starts the program and finds its field, menu bar and frame; gives the desktop the focus and
+# clicks the window's background beside the field, so that keys reach the program.
+start_build() {
+  local box
+  start_wine_desktop "$1" "$SCREEN"
+  wait_until wine_field_shown || fail "$SHOT" "no 480 x 320 field appeared"
+  read -r CX FY < <(field_box | awk -F+ '{print $2, $3}')
+  xdotool windowfocus --sync "$(xdotool search --name "$WINE_DESKTOP" | head -n1)"
+  click_at $((CX + 600)) $((FY + 100))
+  wait_until locate_menu || fail "$SHOT" "no menu titles above the field"
+  DESKTOP_COLOUR=$(convert "$SHOT" -format "%[pixel:p{$PARK_X,$PARK_Y}]" info:)
+}
+
+# shellcheck disable=SC2053 # the pattern is a glob
+wine_field_shown() { shot start && [[ $(field_box) == 480x320+* ]]; }
+
+stop_build() {
+  program_ended && return 0
+  stop_wine
+  wait "$WINE_PID" 2>/dev/null || true
+}
+
+program_ended() { [ -z "${WINE_PID:-}" ] || ! kill -0 "$WINE_PID" 2>/dev/null; }
+
+# The active caption bar as "x y width height".
+active_caption_box() { caption_box | awk -F'[x+]' '{print $3, $4, $1, $2}'; }
+
+# Prints frame, dialog, box or none: which of the program's windows is active. The frame's
+# caption is far wider than the others'.
+active_kind() {
+  local x y w h
+  shot active
+  read -r x y w h < <(active_caption_box)
+  if [ -z "$w" ] || [ "$w" -eq 0 ]; then
+    echo none
+  elif [ "$w" -gt 500 ]; then
+    echo frame
+  else
+    case $(active_caption jpn) in
+      *フィールド*) echo dialog ;;
+      *エラー*) echo box ;;
+      *) echo none ;;
+    esac
+  fi
+}
+
+active_button_span() {
+  local x y w h
+  read -r x y w h < <(active_caption_box)
+  button_span $((x + w)) $((y + 2)) $((y + h - 3))
+}
+
+active_caption_text() {
+  active_caption jpn
+}
+
+# Wine's caption buttons are 16 pixels wide, the close box apart from the other two.
+active_close_box() {
+  local x y w h
+  read -r x y w h < <(active_caption_box)
+  echo $((x + w - 11)) $((y + h / 2))
+}
+
+# The frame's outer rectangle: what is not the desktop's colour, with no other window shown.
+frame_box() {
+  convert "$SHOT" -fill white +opaque "$DESKTOP_COLOUR" -fill black -opaque "$DESKTOP_COLOUR" \
+    -format "%@" info: | awk -F'[x+]' '{print $3, $4, $1, $2}'
+}
+
+frame_point() {
+  local x y w h
+  shot frame
+  read -r x y w h < <(frame_box)
+  case $1 in
+    close) echo $((x + w - 15)) $((y + 13)) ;;
+    minimise) echo $((x + w - 48)) $((y + 13)) ;;
+    corner) echo $((x + w - 2)) $((y + h - 2)) ;;
+  esac
+}
+
+frame_iconic() { shot iconic && [[ $(field_box) != 480x320+* ]]; }
+
+# An iconic window of the Wine desktop is a short caption bar whose first button restores it.
+restore_frame() {
+  local x y w h
+  read -r x y w h < <(active_caption_box)
+  click_at $((x + w - 44)) $((y + h / 2))
+}
