@@ -168,18 +168,24 @@ TEST_F(FrameWindow, MnemonicsOpenAPopupAndChooseItsItem) {
   EXPECT_EQ(Client().Log, "QFSPG");
 }
 
-TEST_F(FrameWindow, NoIdleTimeReachesTheClientWhileAPopupIsOpen) {
+// As in Win32's menu loop, Esc in a popup leaves the menu bar selected, and only a second Esc
+// leaves the menu; Alt alone selects the bar in the same way.
+TEST_F(FrameWindow, NoIdleTimeReachesTheClientUntilTheMenuIsLeft) {
   QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
   QWidget* popup = QApplication::activePopupWidget();
   ASSERT_NE(popup, nullptr);
   App.IdleAction(0);
-  EXPECT_EQ(Client().Log, "");
+  EXPECT_EQ(Client().Log, "") << "with the popup open";
   QTest::keyClick(popup, Qt::Key_Escape);
-  if (QWidget* still = QApplication::activePopupWidget())
-    still->close();
   ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
   App.IdleAction(0);
-  EXPECT_EQ(Client().Log, "i0");
+  EXPECT_EQ(Client().Log, "") << "with the menu bar selected";
+  QTest::keyClick(Main->menuBar(), Qt::Key_Escape);
+  App.IdleAction(0);
+  EXPECT_EQ(Client().Log, "i0") << "once the menu is left";
+  QTest::keyClick(Main, Qt::Key_Alt);
+  App.IdleAction(0);
+  EXPECT_EQ(Client().Log, "i0") << "after Alt alone";
 }
 
 std::vector<bool> EnabledItemsOfCommandPopup(QMainWindow* main) {
@@ -299,28 +305,44 @@ void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
 
 struct TDismissCase {
   const char* Name;
+  bool OpenedByClick;
   std::function<void(QMainWindow*, QWidget* popup)> Close;
   int Commands;
 };
+
+void OpenCommandPopup(QMainWindow* main, bool byClick) {
+  if (!byClick) {
+    QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
+    return;
+  }
+  QMenuBar* bar = main->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                    bar->mapFromGlobal(GlobalCentreOfPopupTitle(bar, "&Command")));
+}
 
 // The popup opens while the client runs; once it closes, however it closes, the loop's idle
 // processing reaches the client again and the steps go on. A watchdog ends a loop that waits for
 // ever, so that the case fails instead of hanging.
 TEST(RunningFrame, StepsGoOnOnceAPopupIsClosed) {
   const TDismissCase cases[] = {
-      {"Esc", [](QMainWindow*, QWidget* popup) { QTest::keyClick(popup, Qt::Key_Escape); }, 0},
-      {"a click on its title",
+      {"Esc twice", false,
+       [](QMainWindow* main, QWidget* popup) {
+         QTest::keyClick(popup, Qt::Key_Escape);
+         QTest::keyClick(main->menuBar(), Qt::Key_Escape);
+       },
+       0},
+      {"a click on its title", true,
        [](QMainWindow* main, QWidget* popup) {
          ClickWhilePopupIsOpen(popup, GlobalCentreOfPopupTitle(main->menuBar(), "&Command"));
        },
        0},
-      {"a click outside it",
+      {"a click outside it", false,
        [](QMainWindow*, QWidget* popup) {
          ClickWhilePopupIsOpen(popup, popup->mapToGlobal(QPoint(popup->width() + 40, 10)));
        },
        0},
-      {"choosing an item", [](QMainWindow*, QWidget* popup) { QTest::keyClick(popup, Qt::Key_G); },
-       1},
+      {"choosing an item", false,
+       [](QMainWindow*, QWidget* popup) { QTest::keyClick(popup, Qt::Key_G); }, 1},
   };
   for (const TDismissCase& c : cases) {
     TRunningApp app;
@@ -330,7 +352,7 @@ TEST(RunningFrame, StepsGoOnOnceAPopupIsClosed) {
     app.Client->OnStep = [&](int step) {
       auto* main = qobject_cast<QMainWindow*>(WidgetOf(app.Client->HWindow)->window());
       if (step == 3) {
-        QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
+        OpenCommandPopup(main, c.OpenedByClick);
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr);
         QTimer::singleShot(0, popup, [&, main, popup] {

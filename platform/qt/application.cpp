@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "platform/framewindow.h"
@@ -30,8 +31,19 @@ TApplication::~TApplication() {
     StopQt();
 }
 
+namespace {
+
+// Win32's menu loop lasts from the menu's opening until the menu bar is left: a popup closed with
+// Esc leaves its title selected and the bar holding the keyboard until a second Esc or a click,
+// and Alt alone enters the loop with no popup open. Qt's menu bar holds the focus meanwhile.
+bool InMenuLoop() {
+  return QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(QApplication::focusWidget());
+}
+
+}  // namespace
+
 bool TApplication::IdleAction(long idleCount) {
-  if (QApplication::activePopupWidget() || !MainWindow)
+  if (InMenuLoop() || !MainWindow)
     return false;
   return MainWindow->IdleAction(idleCount);
 }

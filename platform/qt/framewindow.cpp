@@ -32,9 +32,14 @@ class TFrameWidget : public QMainWindow {
 
 // Each item posts its command to the frame, as a Win32 menu does. Items are enabled when a
 // popup opens, for the commands that the client or the frame handles. A popup that closes,
-// chosen from or dismissed, tells the frame as Win32's menu loop does when it ends: that message
-// is what brings the frame's idle processing back to its client.
+// chosen from or dismissed, and a menu bar that gives up the keyboard tell the frame as Win32's
+// menu loop does when it ends: that message is what brings the frame's idle processing back to
+// its client.
 void BuildMenu(TFrameWindow& frame, QMenuBar* bar, const TMenuResource& menu) {
+  QObject::connect(qApp, &QApplication::focusChanged, bar, [&frame, bar](QWidget* old, QWidget*) {
+    if (old == bar)
+      SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0);
+  });
   for (const TPopupResource& popup : menu.Popups) {
     QMenu* qmenu = bar->addMenu(Text(popup.Text));
     QObject::connect(qmenu, &QMenu::aboutToHide,
