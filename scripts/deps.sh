@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [windows|wine|fuzz]   (as root it runs apt-get; otherwise it prints the
 # commands to run). With windows it adds the cross compiler of the Windows build; with wine, also
 # what running and testing that build needs: 32-bit Wine, the Japanese locale's definitions and
-# the OCR that the end-to-end run reads texts with; with fuzz, clang and its libFuzzer.
+# the English OCR that its end-to-end run reads texts with; with fuzz, clang and its libFuzzer.
 set -euo pipefail
 
 packages=(
@@ -11,13 +11,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool imagemagick x11-utils openbox wmctrl xclip
+  xvfb xauth xdotool imagemagick x11-utils openbox wmctrl xclip tesseract-ocr tesseract-ocr-jpn
   sway grim wtype jq wl-clipboard qt6-wayland libwayland-dev
   desktop-file-utils appstream dpkg-dev lintian
 )
 
 windows_packages=(g++-mingw-w64-i686 googletest)
-wine_packages=(wine wine32:i386 fonts-wine locales tesseract-ocr tesseract-ocr-eng tesseract-ocr-jpn)
+wine_packages=(wine wine32:i386 fonts-wine locales tesseract-ocr-eng)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 case "${1:-}" in
   windows) packages+=("${windows_packages[@]}") ;;

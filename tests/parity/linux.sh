@@ -45,15 +45,19 @@ title_bar() {
   echo "$((x + w)) $((y - 18)) $((y - 4)) $x"
 }
 
-active_button_span() {
-  local right top bottom
-  read -r right top bottom _ < <(title_bar "$(xdotool getactivewindow)")
-  button_span "$right" "$top" "$bottom"
+active_minimise_point() {
+  local right top
+  read -r right top _ < <(title_bar "$(xdotool getactivewindow)")
+  echo "$((right - 43)) $((top + 7))"
 }
 
+# openbox writes the active caption in white on blue: the text is read from a negative of its
+# brightest pixels.
 active_caption_text() {
-  local right top bottom left
+  local right top bottom left shown=$SHOT
   read -r right top bottom left < <(title_bar "$(xdotool getactivewindow)")
+  SHOT=$ART/caption-negative.png
+  convert "$shown" -colorspace gray -threshold 85% -negate "$SHOT"
   read_text "$((right - left - 80))x$((bottom - top + 4))+$((left + 20))+$((top - 2))" -l jpn
 }
 

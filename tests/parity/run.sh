@@ -60,20 +60,6 @@ stands_still() {
   [ "$(watched_sum)" = "$before" ]
 }
 
-# The width of the block of buttons at the right end of a caption bar (RIGHT is the first column
-# past it, TOP and BOTTOM its rows): columns that differ from one left of them, where only the
-# caption's background stands.
-button_span() {
-  local right=$1 top=$2 bottom=$3
-  convert "$SHOT" -crop "72x$((bottom - top + 1))+$((right - 72))+$top" +repage -depth 8 rgb:- |
-    od -An -v -tu1 -w216 | awk '
-      { for (c = 0; c < 72; c++) col[c] = col[c] " " $(3 * c + 1) "," $(3 * c + 2) "," $(3 * c + 3) }
-      END {
-        for (c = 1; c < 72; c++) if (col[c] != col[0]) { print 72 - c; exit }
-        print 0
-      }'
-}
-
 # The live cells of the field, as sorted "x,y" words on one line.
 live_cells() { field_cells "$SHOT" 480 320 | sort -n -k2 -k1 | tr ' ' , | xargs; }
 
@@ -194,6 +180,10 @@ input_menu_click_outside() {
   wait_until popup_shown || fail "$SHOT" "a click on Command did not open its popup"
   click_at "$PARK_X" "$PARK_Y"
 }
+input_menu_key_outside() {
+  open_menu_by_key
+  click_at "$PARK_X" "$PARK_Y"
+}
 input_menu_item_chosen() {
   open_menu_by_key
   xdotool key s
@@ -223,7 +213,13 @@ input_right_double_click() {
     mousemove "$(cell_x 201)" "$(cell_y 150)" click 3
   park_pointer
 }
-input_dialog_frame() { open_field_size; }
+# Wine's dialog has no minimise button: the click meets its caption. openbox gives every dialog
+# one, whatever the window asks for.
+input_dialog_minimise() {
+  open_field_size
+  click_point "$(active_minimise_point)"
+  park_pointer
+}
 input_dialog_esc() {
   open_field_size
   xdotool key Escape
@@ -294,17 +290,9 @@ expect_menu() {
   popup_shown || { echo "the Command popup is not open"; return 1; }
   stands_still || echo "the counter changes while the popup is open"
 }
-# The caption's buttons form one block at its right end: about 16 pixels for a close box alone,
-# about 48 with the minimise and maximise buttons beside it.
-close_box_only() {
-  local span
-  shot caption
-  span=$(active_button_span)
-  [ "$span" -ge 10 ] && [ "$span" -le 30 ] || echo "the caption's buttons span $span pixels"
-}
 expect_dialog() {
   wait_until active_is_kind dialog || { echo "the active window is the $(active_kind)"; return 1; }
-  close_box_only
+  ! frame_iconic || echo "the main window is iconic"
 }
 expect_box() {
   local caption
@@ -323,13 +311,15 @@ expect_cells() {
 }
 
 # Closes whatever the scenario left open, then empties the field and pauses the program with OK
-# in the Field Size dialog.
+# in the Field Size dialog. A menu bar left selected shows nothing over the field: one more Esc
+# leaves it, and does nothing otherwise.
 clean_state() {
   for _ in 1 2 3 4; do
     active_is_kind frame && field_clear && break
     xdotool key Escape
-    wait_until active_is_kind frame
+    WAIT_SECONDS=2 wait_until active_is_kind frame || true
   done
+  xdotool key Escape
   open_field_size
   xdotool key Return
   wait_until active_is_kind frame || return 1

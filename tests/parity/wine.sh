@@ -58,10 +58,11 @@ active_kind() {
   fi
 }
 
-active_button_span() {
+active_minimise_point() {
   local x y w h
+  shot caption
   read -r x y w h < <(active_caption_box)
-  button_span $((x + w)) $((y + 2)) $((y + h - 3))
+  echo $((x + w - 44)) $((y + h / 2))
 }
 
 active_caption_text() {
@@ -71,6 +72,7 @@ active_caption_text() {
 # Wine's caption buttons are 16 pixels wide, the close box apart from the other two.
 active_close_box() {
   local x y w h
+  shot caption
   read -r x y w h < <(active_caption_box)
   echo $((x + w - 11)) $((y + h / 2))
 }
