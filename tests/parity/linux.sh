@@ -45,11 +45,6 @@ title_bar() {
   echo "$((x + w)) $((y - 18)) $((y - 4)) $x"
 }
 
-active_minimise_point() {
-  local right top
-  read -r right top _ < <(title_bar "$(xdotool getactivewindow)")
-  echo "$((right - 43)) $((top + 7))"
-}
 
 # openbox writes the active caption in white on blue: the text is read from a negative of its
 # brightest pixels.
@@ -61,11 +56,14 @@ active_caption_text() {
   read_text "$((right - left - 80))x$((bottom - top + 4))+$((left + 20))+$((top - 2))" -l jpn
 }
 
-active_close_box() {
+# A point of the active title bar, the given number of pixels left of its right end.
+active_title_point() {
   local right top
   read -r right top _ < <(title_bar "$(xdotool getactivewindow)")
-  echo "$((right - 11)) $((top + 7))"
+  echo "$((right - $1)) $((top + 7))"
 }
+active_close_box() { active_title_point 11; }
+active_minimise_point() { active_title_point 43; }
 
 frame_point() {
   local x y w h

@@ -58,24 +58,21 @@ active_kind() {
   fi
 }
 
-active_minimise_point() {
-  local x y w h
-  shot caption
-  read -r x y w h < <(active_caption_box)
-  echo $((x + w - 44)) $((y + h / 2))
-}
 
 active_caption_text() {
   active_caption jpn
 }
 
-# Wine's caption buttons are 16 pixels wide, the close box apart from the other two.
-active_close_box() {
+# A point of the active caption bar, the given number of pixels left of its right end. Wine's
+# caption buttons are 16 pixels wide, the close box apart from the other two.
+active_caption_point() {
   local x y w h
   shot caption
   read -r x y w h < <(active_caption_box)
-  echo $((x + w - 11)) $((y + h / 2))
+  echo $((x + w - $1)) $((y + h / 2))
 }
+active_close_box() { active_caption_point 11; }
+active_minimise_point() { active_caption_point 44; }
 
 # The frame's outer rectangle: what is not the desktop's colour, with no other window shown.
 frame_box() {
@@ -97,8 +94,4 @@ frame_point() {
 frame_iconic() { shot iconic && [[ $(field_box) != 480x320+* ]]; }
 
 # An iconic window of the Wine desktop is a short caption bar whose first button restores it.
-restore_frame() {
-  local x y w h
-  read -r x y w h < <(active_caption_box)
-  click_at $((x + w - 44)) $((y + h / 2))
-}
+restore_frame() { click_point "$(active_minimise_point)"; }
