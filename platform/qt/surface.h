@@ -2,13 +2,15 @@
 //
 // A client widget's image is the part of its top-level widget's backing store that the widget
 // covers, so a paint writes the very pixels that Qt puts on the screen and nothing copies them
-// again. Until the top-level has a backing store that covers the widget, the image is one of the
-// window's own, which the widget's paint event copies out.
+// again. Until the top-level has a backing store that covers the widget, and wherever the backing
+// store keeps no image between paints (Wayland), the image is one of the window's own, which the
+// widget's paint event copies out.
 //
 // Drawing stays synchronous: when a paint returns, its pixels are in the image. Putting them on
 // the screen is what costs, so the drawn area waits there and goes to the screen at most once per
 // refresh interval of the screen while drawing goes on, and at once whenever the event loop is
-// about to wait for input, as a compositing desktop shows the latest state at each refresh.
+// about to wait for input, as a compositing desktop shows the latest state at each refresh. A
+// change waits at most a refresh interval and whatever the program does before it next draws.
 // Drawing does not wait for the window system to have read the pixels it was last given, so while
 // drawing goes on a showing may mix two successive states; the showing after the last drawing is
 // exact.
