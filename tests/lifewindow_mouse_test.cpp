@@ -10,6 +10,7 @@
 
 #include "tests/lifegame_testing.h"
 #include "tests/lifewindow_testing.h"
+#include "tests/placedplaneallocator.h"
 #include "window/lifewindow.h"
 #include "window/random.h"
 
@@ -87,8 +88,10 @@ void PrintTo(const ClickCase& c, std::ostream* out) {
 
 class LifeWindowClick : public ::testing::TestWithParam<ClickCase> {};
 
+// The plane lies wholly inside one 64 KiB block, so the cell's paint is one strip.
 TEST_P(LifeWindowClick, EditsTheCellUnderThePointerAndPaintsItAtOnce) {
   const ClickCase& c = GetParam();
+  const lifewindowtest::TPlacedPlaneAllocator allocator(0);
   TTestLifeWindow window;
   Prepare(window, c.LiveBefore ? Cells{{c.X, c.Y}, {5, 5}} : Cells{{5, 5}});
   const lifetest::Ranges changedBefore = lifetest::RowsOf(window.Game.Changed);
