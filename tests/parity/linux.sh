@@ -64,6 +64,9 @@ active_title_point() {
 }
 active_close_box() { active_title_point 11; }
 active_minimise_point() { active_title_point 43; }
+active_maximise_point() { active_title_point 27; }
+
+active_width() { window_box "$(xdotool getactivewindow)" | cut -d' ' -f3; }
 
 frame_point() {
   local x y w h

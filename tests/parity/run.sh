@@ -120,6 +120,7 @@ open_menu_by_key() {
 open_field_size() {
   xdotool key alt+c f
   wait_until active_is_kind dialog || fail "$SHOT" "Alt+C, F did not open the Field Size dialog"
+  DIALOG_WIDTH=$(active_width)
 }
 
 open_error_box() {
@@ -213,11 +214,16 @@ input_right_double_click() {
     mousemove "$(cell_x 201)" "$(cell_y 150)" click 3
   park_pointer
 }
-# Wine's dialog has no minimise button: the click meets its caption. openbox gives every dialog
-# one, whatever the window asks for.
+# Wine's dialog has no minimise or maximise button: the click meets its caption. openbox gives
+# every dialog both, whatever the window asks for.
 input_dialog_minimise() {
   open_field_size
   click_point "$(active_minimise_point)"
+  park_pointer
+}
+input_dialog_maximise() {
+  open_field_size
+  click_point "$(active_maximise_point)"
   park_pointer
 }
 input_dialog_esc() {
@@ -292,6 +298,7 @@ expect_menu() {
 }
 expect_dialog() {
   wait_until active_is_kind dialog || { echo "the active window is the $(active_kind)"; return 1; }
+  [ "$(active_width)" = "$DIALOG_WIDTH" ] || echo "the dialog is $(active_width) pixels wide"
   ! frame_iconic || echo "the main window is iconic"
 }
 expect_box() {
@@ -310,9 +317,9 @@ expect_cells() {
   [ "$(live_cells)" = "$want" ] || echo "the field shows $(live_cells), not $want"
 }
 
-# Closes whatever the scenario left open, then empties the field and pauses the program with OK
-# in the Field Size dialog. A menu bar left selected shows nothing over the field: one more Esc
-# leaves it, and does nothing otherwise.
+# Closes whatever the scenario left open, then empties the field, 480 x 320 again, and pauses the
+# program with OK in the Field Size dialog. A menu bar left selected shows nothing over the
+# field: one more Esc leaves it, and does nothing otherwise.
 clean_state() {
   for _ in 1 2 3 4; do
     active_is_kind frame && field_clear && break
@@ -321,6 +328,9 @@ clean_state() {
   done
   xdotool key Escape
   open_field_size
+  xdotool key ctrl+a type 480
+  xdotool key Tab ctrl+a
+  xdotool type 320
   xdotool key Return
   wait_until active_is_kind frame || return 1
   wait_until field_clear && stands_still && [ -z "$(live_cells)" ]

@@ -73,6 +73,12 @@ active_caption_point() {
 }
 active_close_box() { active_caption_point 11; }
 active_minimise_point() { active_caption_point 44; }
+active_maximise_point() { active_caption_point 28; }
+
+active_width() {
+  shot caption
+  active_caption_box | cut -d' ' -f3
+}
 
 # The frame's outer rectangle: what is not the desktop's colour, with no other window shown.
 frame_box() {
