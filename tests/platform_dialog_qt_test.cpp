@@ -133,6 +133,47 @@ TEST_F(DialogInput, TypingGoesToTheFirstTabStopAtFirst) {
   EXPECT_EQ(height, 0);
 }
 
+struct TLongEntryCase {
+  const char* Name;
+  std::function<void(QLineEdit*)> Enter;
+  int Value;
+};
+
+// The template's edits do not scroll: like Win32's, they keep what they can show of a long
+// entry and drop the rest of it, so 9,998 spaces and then 40 pasted in read as no number.
+TEST_F(DialogInput, AnEditTakesNoMoreOfAnEntryThanItShows) {
+  const TLongEntryCase cases[] = {
+      {"typed", [](QLineEdit* e) { QTest::keyClicks(e, QString(300, '1')); }, -1},
+      {"pasted",
+       [](QLineEdit* e) {
+         e->selectAll();
+         e->insert(QString(9998, ' ') + "40");
+       },
+       0},
+  };
+  for (const TLongEntryCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDialog dialog;
+    QString text;
+    int shownWidth = 0, room = 0, value = -1;
+    Run(dialog, [&](QDialog* d, HWND h) {
+      auto* edit = qobject_cast<QLineEdit*>(d->focusWidget());
+      ASSERT_NE(edit, nullptr);
+      c.Enter(edit);
+      text = edit->text();
+      shownWidth = edit->fontMetrics().horizontalAdvance(text);
+      room = edit->width();
+      value = int(GetDlgItemInt(h, WidthItem, nullptr, TRUE));
+    });
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_LT(text.size(), 300);
+    EXPECT_LE(shownWidth, room);
+    if (c.Value >= 0) {
+      EXPECT_EQ(value, c.Value);
+    }
+  }
+}
+
 TEST_F(DialogInput, LabelMnemonicsMoveTheFocusToTheFollowingEdit) {
   TTestDialog dialog;
   std::vector<std::string> focus;

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +40,37 @@ QRect ToPixels(QSize base, int x, int y, int cx, int cy) {
                cy * base.height() / 8);
 }
 
+// A single-line edit without ES_AUTOHSCROLL does not scroll, so it takes no more text than it
+// shows. Of an insertion that does not fit, the characters before the insertion point, the end
+// of what was typed or pasted, are dropped until the rest fits, as Win32 drops them.
+class TFittingValidator : public QValidator {
+ public:
+  explicit TFittingValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {}
+
+  State validate(QString& text, int& pos) const override {
+    while (pos > 0 && !Fits(text)) {
+      text.remove(pos - 1, 1);
+      --pos;
+    }
+    return Fits(text) ? Acceptable : Invalid;
+  }
+
+ private:
+  // The room that QLineEdit draws text in: its contents less a margin of 2 pixels each side,
+  // and a pixel for the cursor.
+  bool Fits(const QString& text) const {
+    QStyleOptionFrame frame;
+    frame.initFrom(Edit);
+    frame.lineWidth = Edit->hasFrame()
+                          ? Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, Edit)
+                          : 0;
+    QRect room = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, Edit);
+    return Edit->fontMetrics().horizontalAdvance(text) <= room.width() - 5;
+  }
+
+  QLineEdit* Edit;
+};
+
 QWidget* MakeControl(const TControlResource& c, QWidget* dialog, HWND handle) {
   switch (c.Class) {
     case TControlClass::Static:
@@ -44,6 +78,8 @@ QWidget* MakeControl(const TControlResource& c, QWidget* dialog, HWND handle) {
     case TControlClass::Edit: {
       auto* edit = new QLineEdit(dialog);
       edit->setFrame(c.Style & WS_BORDER);
+      if (!(c.Style & ES_AUTOHSCROLL))
+        edit->setValidator(new TFittingValidator(edit));
       return edit;
     }
     case TControlClass::Button: {
@@ -202,7 +238,11 @@ BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
   auto* edit = qobject_cast<QLineEdit*>(Item(dialog, id));
   if (!edit)
     return FALSE;
+  // What fits applies to what the user enters; the program's own text goes in whole.
+  const QValidator* fitting = edit->validator();
+  edit->setValidator(nullptr);
   edit->setText(Text(text));
+  edit->setValidator(fitting);
   return TRUE;
 }
 
