@@ -131,6 +131,7 @@ open_error_box() {
 }
 
 active_is_kind() { [ "$(active_kind)" = "$1" ]; }
+dialog_left() { ! active_is_kind dialog; }
 
 # Draws a row of cells with a drag, slowly enough that every position is reported.
 drag_cells() {
@@ -265,6 +266,19 @@ input_box_close_box() {
 input_box_alt_f4() {
   open_error_box
   xdotool key alt+F4
+}
+# The text comes through the clipboard, as a person would bring in a long text: typed, it would
+# take minutes.
+input_long_entry() {
+  local server
+  open_field_size
+  printf '%9998s40' '' >"$ART/long-entry.txt"
+  xclip -quiet -selection clipboard -i "$ART/long-entry.txt" >/dev/null 2>&1 &
+  server=$!
+  xdotool key ctrl+a ctrl+v Return
+  wait_until dialog_left
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
 }
 input_minimise_restore() {
   click_point "$(frame_point minimise)"
