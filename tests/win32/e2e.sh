@@ -26,7 +26,6 @@ fail() {
   echo "      screenshots in $ART" >&2
   exit 1
 }
-pass() { echo "ok: $*"; }
 
 finish() {
   local i
