@@ -7,8 +7,10 @@
 // in Golly's 4096 x 4094 bounded grid.
 //
 // CELLARION_RLE names a pattern of any size for BM_Rle, which runs it on a field two rows
-// taller, between the frozen top and bottom rows, over generations 100 to 300 as
-// peer-bgolly.sh times Golly. scripts/bench-vs-golly.sh runs the two side by side.
+// taller, between the frozen top and bottom rows, over the generations that
+// CELLARION_RLE_WINDOW gives as "FIRST LAST" (default "100 300"), as peer-bgolly.sh times Golly,
+// and reports the field's population at generation LAST. scripts/bench-vs-golly.sh runs the two
+// side by side.
 //
 // CELLARION_BENCH_ITERATIONS=N runs every benchmark once for exactly N iterations: two runs
 // under callgrind with different N give the instructions of one step, free of machine load.
@@ -18,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -127,34 +128,6 @@ Cells Gliders(int width, int height) {
   return live;
 }
 
-// The whole state of a field, to return to the same position without recomputing it.
-class Snapshot {
- public:
-  explicit Snapshot(const TLifeGame& game)
-      : planes_{Copy(game.Cells, game), Copy(game.EastCells, game), Copy(game.WestCells, game),
-                Copy(game.ShadowCells, game)},
-        changed_(game.Changed.Ranges, game.Changed.Ranges + game.Height),
-        changedRows_(game.ChangedRows, game.ChangedRows + (game.Height + 31) / 32) {}
-
-  void Restore(TLifeGame& game) const {
-    std::uint8_t* const planes[4] = {game.Cells, game.EastCells, game.WestCells, game.ShadowCells};
-    for (int p = 0; p < 4; ++p) {
-      std::memcpy(planes[p], planes_[p].data(), planes_[p].size());
-    }
-    std::memcpy(game.Changed.Ranges, changed_.data(), changed_.size() * sizeof(TRowRange));
-    std::memcpy(game.ChangedRows, changedRows_.data(), changedRows_.size() * sizeof(std::uint32_t));
-  }
-
- private:
-  static std::vector<std::uint8_t> Copy(const std::uint8_t* plane, const TLifeGame& game) {
-    return {plane, plane + game.Height * game.Stride};
-  }
-
-  std::vector<std::uint8_t> planes_[4];
-  std::vector<TRowRange> changed_;
-  std::vector<std::uint32_t> changedRows_;
-};
-
 void Place(TLifeGame& game, const Cells& cells, int top = 0) {
   for (const auto& [x, y] : cells) {
     if (0 <= x && x < game.Width && 0 <= y + top && y + top < game.Height) {
@@ -171,20 +144,41 @@ void ReportRates(benchmark::State& state, const TLifeGame& game) {
                          benchmark::Counter::kIs1000);
 }
 
-// Steps the field from `start` after `warmup` untimed generations, and goes back to that
-// position after every `window` timed generations, so that the timing sees the pattern in the
-// same stage of its life however many iterations the library asks for.
+// The live cells of the field.
+Cells LiveCells(const TLifeGame& game) {
+  Cells live;
+  for (int y = 0; y < game.Height; ++y) {
+    for (int x = 0; x < game.Width; ++x) {
+      if (game.GetCell(x, y) != 0) {
+        live.emplace_back(x, y);
+      }
+    }
+  }
+  return live;
+}
+
+// Steps the field through `warmup` untimed generations (at least one), then times it, going
+// back to generation `warmup` after every `window` timed generations, so that the timing sees
+// the pattern in the same stage of its life however many iterations the library asks for. The
+// field goes back by being drawn again, as edits, and stepped once from the generation before,
+// which leaves it as it was there, the engine's own tracking included.
 void RunWindow(benchmark::State& state, TLifeGame& game, int warmup, int window) {
-  for (int g = 0; g < warmup; ++g) {
+  for (int g = 1; g < warmup; ++g) {
     game.NextGeneration();
   }
-  const Snapshot start(game);
+  const Cells before = LiveCells(game);
+  const auto restore = [&] {
+    game.Resize(game.Width, game.Height);
+    Place(game, before);
+    game.NextGeneration();
+  };
+  restore();
   int stepped = 0;
   for (auto _ : state) {
     game.NextGeneration();
     if (++stepped == window) {
       state.PauseTiming();
-      start.Restore(game);
+      restore();
       stepped = 0;
       state.ResumeTiming();
     }
@@ -204,7 +198,7 @@ void Configure(benchmark::internal::Benchmark* registered) {
 }
 
 // A 50 % soup, timed over generations 100 to 300 while it is still busy everywhere, on each
-// step path the processor supports (the third argument, 0 Scalar, 1 Sse2, 2 Avx2).
+// step path the processor supports (the third argument, 0 Scalar, 1 Sse2, 2 Avx2, 3 Avx512).
 void BM_Soup(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -227,7 +221,8 @@ void BM_Soup(benchmark::State& state) {
 }
 BENCHMARK(BM_Soup)
     ->Apply([](benchmark::internal::Benchmark* registered) {
-      for (TStepPath path : {TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2}) {
+      for (TStepPath path :
+           {TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2, TStepPath::Avx512}) {
         if (TLifeGame::Supports(path)) {
           for (const auto& [width, height] : {std::pair{480, 320}, std::pair{4096, 4096}}) {
             registered->Args({width, height, static_cast<int>(path)});
@@ -251,19 +246,30 @@ void BM_Gliders(benchmark::State& state) {
   TLifeGame game;
   game.Resize(4096, 4096);
   Place(game, Gliders(4096, 4096));
-  RunWindow(state, game, 0, 1000);
+  RunWindow(state, game, 1, 4000);
 }
 BENCHMARK(BM_Gliders)->Apply(Configure);
 
 // The pattern of an RLE file in rows 1 to its height, on a field of its width and two rows more,
 // timed as peer-bgolly.sh times Golly: generations 100 to 300 once, by the wall clock.
 void BM_Rle(benchmark::State& state, const std::string& path) {
+  int first = 100;
+  int last = 300;
+  if (const char* window = std::getenv("CELLARION_RLE_WINDOW")) {
+    std::sscanf(window, "%d %d", &first, &last);
+  }
   const Pattern pattern = ReadRle(path);
   TLifeGame game;
   game.Resize(pattern.width, pattern.height + 2);
   Place(game, pattern.live, 1);
+  for (int g = 0; g < last; ++g) {
+    game.NextGeneration();
+  }
+  state.counters["population"] = static_cast<double>(LiveCells(game).size());
+  game.Resize(game.Width, game.Height);
+  Place(game, pattern.live, 1);
   state.SetLabel(std::to_string(game.Width) + "x" + std::to_string(game.Height) + " " + path);
-  RunWindow(state, game, 100, 200);
+  RunWindow(state, game, first, last - first);
 }
 
 // One SetCell on a random cell of the default field; every other pass over the cells clears
@@ -302,7 +308,7 @@ int main(int argc, char** argv) {
   if (const char* rle = std::getenv("CELLARION_RLE")) {
     benchmark::internal::Benchmark* registered =
         benchmark::RegisterBenchmark("BM_Rle", BM_Rle, std::string(rle));
-    Configure(registered->Iterations(200)->UseRealTime());
+    Configure(registered->UseRealTime());
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -152,47 +152,138 @@ struct TAvx2Bits {
   return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0xFF;
 }
 
+// AVX-512 adds vpternlog, which computes any function of three inputs in one operation; the
+// three-input functions below use it, so the adder needs about half the operations of AVX2.
+#define CELLARION_AVX512 gnu::target("avx512f")
+
+struct TAvx512Bits {
+  static constexpr int Bytes = 64;
+  static constexpr int Words = 16;
+  __m512i Bits;
+
+  [[CELLARION_AVX512]] static TAvx512Bits Load(const std::uint8_t* p) {
+    return {_mm512_loadu_si512(p)};
+  }
+  [[CELLARION_AVX512]] void Store(std::uint8_t* p) const { _mm512_storeu_si512(p, Bits); }
+  [[CELLARION_AVX512]] static TAvx512Bits Repeat(std::uint8_t byte) {
+    return {_mm512_set1_epi32(static_cast<int>(0x01010101u * byte))};
+  }
+};
+
+[[CELLARION_AVX512]] inline TAvx512Bits operator^(TAvx512Bits a, TAvx512Bits b) {
+  return {_mm512_xor_si512(a.Bits, b.Bits)};
+}
+[[CELLARION_AVX512]] inline TAvx512Bits operator&(TAvx512Bits a, TAvx512Bits b) {
+  return {_mm512_and_si512(a.Bits, b.Bits)};
+}
+// The shifts name all eight lanes in a mask: GCC 12 warns of an uninitialised value inside the
+// unmasked form's header.
+[[CELLARION_AVX512]] inline TAvx512Bits ShiftLeft(TAvx512Bits a, int n) {
+  return {_mm512_maskz_slli_epi64(0xFF, a.Bits, static_cast<unsigned>(n))};
+}
+[[CELLARION_AVX512]] inline TAvx512Bits ShiftRight(TAvx512Bits a, int n) {
+  return {_mm512_maskz_srli_epi64(0xFF, a.Bits, static_cast<unsigned>(n))};
+}
+[[CELLARION_AVX512]] inline unsigned Differs(TAvx512Bits a, TAvx512Bits b) {
+  return _mm512_cmpneq_epi32_mask(a.Bits, b.Bits);
+}
+
+// The truth table of vpternlog's operands a, b, c, one bit for each of their eight combinations.
+constexpr int kA = 0xF0;
+constexpr int kB = 0xCC;
+constexpr int kC = 0xAA;
+
+template <int Table>
+[[CELLARION_AVX512]] inline TAvx512Bits Ternary(TAvx512Bits a, TAvx512Bits b, TAvx512Bits c) {
+  return {_mm512_ternarylogic_epi64(a.Bits, b.Bits, c.Bits, Table)};
+}
+[[CELLARION_AVX512]] inline TAvx512Bits Xor3(TAvx512Bits a, TAvx512Bits b, TAvx512Bits c) {
+  return Ternary<kA ^ kB ^ kC>(a, b, c);
+}
+[[CELLARION_AVX512]] inline TAvx512Bits Majority(TAvx512Bits a, TAvx512Bits b, TAvx512Bits c) {
+  return Ternary<(kA & kB) | (kA & kC) | (kB & kC)>(a, b, c);
+}
+[[CELLARION_AVX512]] inline TAvx512Bits XorAndNot(TAvx512Bits a, TAvx512Bits b, TAvx512Bits c) {
+  return Ternary<(kA ^ kB) & ~kC & 0xFF>(a, b, c);
+}
+[[CELLARION_AVX512]] inline TAvx512Bits OrAnd(TAvx512Bits a, TAvx512Bits b, TAvx512Bits c) {
+  return Ternary<(kA | kB) & kC>(a, b, c);
+}
+[[CELLARION_AVX512]] inline TAvx512Bits Select(TAvx512Bits mask, TAvx512Bits a, TAvx512Bits b) {
+  return Ternary<(kA & kB) | (~kA & kC & 0xFF)>(mask, a, b);
+}
+
 #endif
+
+// The functions of three inputs that the adder and the shifts are built from, bit by bit, in
+// plain operations; a bits type with an instruction for them (AVX-512) has its own.
+template <typename V>
+[[gnu::always_inline]] inline V Xor3(V a, V b, V c) {
+  return a ^ b ^ c;
+}
+// Set where at least two of the three are.
+template <typename V>
+[[gnu::always_inline]] inline V Majority(V a, V b, V c) {
+  return (a & b) | ((a ^ b) & c);
+}
+template <typename V>
+[[gnu::always_inline]] inline V XorAndNot(V a, V b, V c) {
+  return AndNot(a ^ b, c);
+}
+template <typename V>
+[[gnu::always_inline]] inline V OrAnd(V a, V b, V c) {
+  return (a | b) & c;
+}
+// a where mask is set, b elsewhere.
+template <typename V>
+[[gnu::always_inline]] inline V Select(V mask, V a, V b) {
+  return (a & mask) | AndNot(b, mask);
+}
 
 // The step's kernels below are templates over the bits type and always inlined, so that each
 // path's entry function, compiled for its instruction set, holds the whole loop.
 
-// Writes bytes b .. b + V::Bytes - 1 of one row of the shifted planes from row `cells` of
-// ShadowCells:
+// One row of each plane, as the step settles it.
+struct TSettleRow {
+  const std::uint8_t* Cells;
+  std::uint8_t* Shadow;
+  std::uint8_t* East;
+  std::uint8_t* West;
+};
+
+// Copies bytes b .. b + V::Bytes - 1 of a row of Cells to ShadowCells and writes the same bytes
+// of the shifted planes from them:
 //   west[b] = cells[b] >> 1 | cells[b - 1] << 7      (each cell's left neighbour)
 //   east[b] = cells[b] << 1 | cells[b + 1] >> 7      (each cell's right neighbour)
 // The masks keep each shifted bit in its own byte and take the bit that crosses a byte edge from
 // the neighbouring byte, loaded one byte off. So the bytes keep plane order, most significant
 // bit leftmost, however wide V is and whatever the machine's byte order.
 template <typename V>
-[[gnu::always_inline]] inline void ShiftBlock(const std::uint8_t* cells, std::uint8_t* east,
-                                              std::uint8_t* west, int b) {
-  const V here = V::Load(cells + b);
-  const V left = V::Load(cells + b - 1);
-  const V right = V::Load(cells + b + 1);
-  ((ShiftRight(here, 1) & V::Repeat(0x7F)) | (ShiftLeft(left, 7) & V::Repeat(0x80)))
-      .Store(west + b);
-  ((ShiftLeft(here, 1) & V::Repeat(0xFE)) | (ShiftRight(right, 7) & V::Repeat(0x01)))
-      .Store(east + b);
+[[gnu::always_inline]] inline void SettleBlock(const TSettleRow& row, int b) {
+  const V here = V::Load(row.Cells + b);
+  const V left = V::Load(row.Cells + b - 1);
+  const V right = V::Load(row.Cells + b + 1);
+  here.Store(row.Shadow + b);
+  Select(V::Repeat(0x7F), ShiftRight(here, 1), ShiftLeft(left, 7)).Store(row.West + b);
+  Select(V::Repeat(0xFE), ShiftLeft(here, 1), ShiftRight(right, 7)).Store(row.East + b);
 }
 
-// Refreshes bytes begin .. end - 1 with blocks of the widest of V, Narrower... that the span
-// fills, the last block ending at end and overlapping the one before: refreshing a byte twice
-// writes the same value. The caller keeps 1 <= begin, end <= Stride - 1 and end - begin >= 4,
+// Settles bytes begin .. end - 1 of a row with blocks of the widest of V, Narrower... that the
+// span fills, the last block ending at end and overlapping the one before: settling a byte twice
+// writes the same values. The caller keeps 1 <= begin, end <= Stride - 1 and end - begin >= 4,
 // the narrowest block.
 template <typename V, typename... Narrower>
-[[gnu::always_inline]] inline void ShiftRow(const std::uint8_t* cells, std::uint8_t* east,
-                                            std::uint8_t* west, int begin, int end) {
+[[gnu::always_inline]] inline void SettleBytes(const TSettleRow& row, int begin, int end) {
   if constexpr (sizeof...(Narrower) > 0) {
     if (end - begin < V::Bytes) {
-      ShiftRow<Narrower...>(cells, east, west, begin, end);
+      SettleBytes<Narrower...>(row, begin, end);
       return;
     }
   }
   const int last = end - V::Bytes;
   for (int b = begin;; b += V::Bytes) {
     b = std::min(b, last);
-    ShiftBlock<V>(cells, east, west, b);
+    SettleBlock<V>(row, b);
     if (b == last) {
       return;
     }
@@ -215,91 +306,128 @@ struct TRowPlanes {
   std::uint8_t* Next;
 };
 
-// A full adder of three neighbour words: in every bit position, the low bit and the high bit of
-// their count.
-template <typename V>
-struct TBitCount {
-  V Low;
-  V High;
-};
-
-template <typename V>
-[[gnu::always_inline]] inline TBitCount<V> AddThree(V a, V b, V c) {
-  const V ab = a ^ b;
-  return {ab ^ c, (a & b) | (ab & c)};
-}
-
 // The next state of the cells at byte `at` of the row, whose present state is `cells`. The adder
-// is bit-sliced: every bit position counts its own cell's eight live neighbours. Full adders sum
-// the row above and the row below, a half adder the two neighbours in the row, and a last full
-// adder the three low bits, so the count is ones + 2 * k for the number k of the four carries.
-// twos, the low bit of k, is the count's bit 1 while the count is at most 3; fours, set when at
-// least two carries are, marks a count of 4 or more. That is all the rule needs: live where the
-// count is 3, or 2 and the cell is live.
+// is bit-sliced: every bit position counts its own cell's eight live neighbours. Full adders give
+// the low and the high bit of the three cells above, of the three below, and of the two beside;
+// a last full adder sums the three low bits into `ones` and a carry. The count is then ones + 2 k
+// for the number k of the four high bits and carries that are set, and the rule needs only to
+// know whether k is 1: the count is then 2 or 3, and the cell lives where it is 3 (ones) or
+// where it is 2 and the cell is live. Of the four, k is 1 where the parity of the first three
+// differs from the carry and no two of the first three are set.
 template <typename V>
 [[gnu::always_inline]] inline V NextCells(const TRowPlanes& row, std::size_t at, V cells) {
-  const auto [above, aboveCarry] =
-      AddThree(V::Load(row.N + at), V::Load(row.NE + at), V::Load(row.NW + at));
-  const auto [below, belowCarry] =
-      AddThree(V::Load(row.S + at), V::Load(row.SE + at), V::Load(row.SW + at));
+  const V n = V::Load(row.N + at);
+  const V ne = V::Load(row.NE + at);
+  const V nw = V::Load(row.NW + at);
+  const V s = V::Load(row.S + at);
+  const V se = V::Load(row.SE + at);
+  const V sw = V::Load(row.SW + at);
   const V e = V::Load(row.E + at);
   const V w = V::Load(row.W + at);
-  const V sideCarry = e & w;
-  const auto [ones, onesCarry] = AddThree(above, below, e ^ w);
-  const V outer = aboveCarry ^ belowCarry;
-  const V inner = sideCarry ^ onesCarry;
-  const V twos = outer ^ inner;
-  const V fours = (aboveCarry & belowCarry) | (sideCarry & onesCarry) | (outer & inner);
-  return AndNot((ones | cells) & twos, fours);
+  const V aboveLow = Xor3(n, ne, nw);
+  const V aboveHigh = Majority(n, ne, nw);
+  const V belowLow = Xor3(s, se, sw);
+  const V belowHigh = Majority(s, se, sw);
+  const V sideLow = e ^ w;
+  const V sideHigh = e & w;
+  const V ones = Xor3(aboveLow, belowLow, sideLow);
+  const V onesCarry = Majority(aboveLow, belowLow, sideLow);
+  const V oddHigh = Xor3(aboveHigh, belowHigh, sideHigh);
+  const V manyHigh = Majority(aboveHigh, belowHigh, sideHigh);
+  return OrAnd(ones, cells, XorAndNot(oddHigh, onesCarry, manyHigh));
 }
 
-// The lanes of block j, words j .. j + V::Words - 1, in which the rows `next` and `cells` differ.
-template <typename V>
-[[gnu::always_inline]] inline unsigned BlockDiffers(const std::uint8_t* next,
-                                                    const std::uint8_t* cells, int j) {
-  const std::size_t at = 4 * static_cast<std::size_t>(j);
-  return Differs(V::Load(next + at), V::Load(cells + at));
-}
+// One bit for each field word of a row, bit w - 1 standing for word w: a row of at most 4096
+// cells has at most 128 of them.
+struct TWordMask {
+  std::uint64_t Bits[2] = {0, 0};
 
-// The first and the last of the words in `words` that differ between the rows `next` and
-// `cells`, or an empty range (Last < First). A block at a time from the front finds the first,
-// then from the back the last; in a busy row each search ends in its first block.
-template <typename V>
-[[gnu::always_inline]] inline TRowRange ChangedWords(const std::uint8_t* next,
-                                                     const std::uint8_t* cells, TRowRange words) {
-  const int last = words.Last + 1 - V::Words;
-  for (int j = words.First;; j += V::Words) {
-    j = std::min(j, last);
-    if (const unsigned front = BlockDiffers<V>(next, cells, j)) {
-      for (int k = last;; k -= V::Words) {
-        k = std::max(k, j);
-        if (const unsigned back = BlockDiffers<V>(next, cells, k)) {
-          return {j + std::countr_zero(front), k + static_cast<int>(std::bit_width(back)) - 1};
-        }
+  // Sets the bits of `words` shifted to bit p: bit k of `words` stands for word p + k + 1.
+  void Mark(int p, std::uint64_t words) {
+    if (p < 64) {
+      Bits[0] |= words << p;
+      if (p > 0) {
+        Bits[1] |= words >> (64 - p);
       }
-    }
-    if (j == last) {
-      return {words.First, words.First - 1};
+    } else {
+      Bits[1] |= words << (p - 64);
     }
   }
+  bool Empty() const { return (Bits[0] | Bits[1]) == 0; }
+  int First() const {
+    return Bits[0] != 0 ? std::countr_zero(Bits[0]) + 1 : std::countr_zero(Bits[1]) + 65;
+  }
+  int Last() const {
+    return Bits[1] != 0 ? 128 - std::countl_zero(Bits[1]) : 64 - std::countl_zero(Bits[0]);
+  }
+};
+
+// Activity blocks: bit b of a row's block mask stands for the field words 8b + 1 .. 8b + 8, 256
+// cells, so a row of 4096 cells has 16 blocks.
+constexpr int kBlockWords = 8;
+using TBlocks = std::uint16_t;
+
+// A bit for every byte of x that is not zero: bit k for byte k.
+inline unsigned NonZeroBytes(std::uint64_t x) {
+  x |= x >> 4;
+  x |= x >> 2;
+  x |= x >> 1;
+  x &= 0x0101010101010101u;
+  return static_cast<unsigned>((x * 0x0102040810204080u) >> 56);
 }
 
-// Evaluates the words in `words` of a row and returns the first to the last of them that changed
-// (an empty range, Last < First, when none did). The row is covered by blocks of the widest of
-// V, Narrower... that fits in its field words 1 .. fieldWords, the last block ending at the end of
-// the range and overlapping the one before, which only stores the same new words again. A range
-// shorter than a block is widened to one block of field words beside it: a word outside the
-// candidates has no changed word around it, so its new value is the one it holds, and storing it
-// changes nothing. Every word is stored, changed or not: an unchanged word rewrites the value
-// Cells already holds (it equals ShadowCells until the step stores it), and the store costs less
-// than a branch on change that a busy field cannot predict. The changed words are found
-// afterwards, by comparing the new row with ShadowCells.
+// The blocks that hold a word of `words`.
+inline TBlocks BlocksOf(const TWordMask& words) {
+  return static_cast<TBlocks>(NonZeroBytes(words.Bits[0]) | NonZeroBytes(words.Bits[1]) << 8);
+}
+
+// The blocks that hold a word of `words` or a word beside one, within the field words
+// 1 .. fieldWords: the blocks whose words the next step may change.
+inline TBlocks BlocksAround(const TWordMask& words, int fieldWords) {
+  const std::uint64_t low = words.Bits[0];
+  const std::uint64_t high = words.Bits[1];
+  TWordMask near = {
+      {low | low << 1 | low >> 1 | high << 63, high | high << 1 | high >> 1 | low >> 63}};
+  if (fieldWords < 64) {
+    near.Bits[0] &= (std::uint64_t{1} << fieldWords) - 1;
+  }
+  near.Bits[1] &= fieldWords <= 64 ? 0 : ~std::uint64_t{0} >> (128 - fieldWords);
+  return BlocksOf(near);
+}
+
+// Takes the first run of neighbouring blocks out of `blocks`, which is not empty, and returns
+// its field words.
+inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
+  const int first = std::countr_zero(blocks);
+  const int end = first + std::countr_one(blocks >> first);
+  blocks &= ~0u << end;
+  return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
+}
+
+// The same for the single word w.
+TBlocks BlocksAround(int w, int fieldWords) {
+  const int left = std::max(w - 1, 1);
+  const int right = std::min(w + 1, fieldWords);
+  return static_cast<TBlocks>(1u << (left - 1) / kBlockWords | 1u << (right - 1) / kBlockWords);
+}
+
+// Evaluates the words in `words` of a row, stores the new ones in Cells and marks in `changed`
+// those that differ from ShadowCells. The row is covered by blocks of the widest of
+// V, Narrower... that fits in its field words 1 .. fieldWords and is needed for the range, the
+// last block ending at the end of the range and overlapping the one before, which only stores
+// the same new words again. A range shorter than a block is widened to one block of field words
+// beside it: a word outside the candidates has no changed word around it, so its new value is
+// the one it holds, and storing it changes nothing. Every word is stored, changed or not: an
+// unchanged word rewrites the value Cells already holds (it equals ShadowCells until the step
+// stores it), and the store costs less than a branch on change that a busy field cannot predict.
 template <typename V, typename... Narrower>
-[[gnu::always_inline]] inline TRowRange EvaluateRow(const TRowPlanes& planes, TRowRange words,
-                                                    int fieldWords) {
+[[gnu::always_inline]] inline void EvaluateWords(const TRowPlanes& planes, TRowRange words,
+                                                 int fieldWords, TWordMask& changed) {
   if constexpr (sizeof...(Narrower) > 0) {
-    if (fieldWords < V::Words) {
-      return EvaluateRow<Narrower...>(planes, words, fieldWords);
+    constexpr int next = std::max({Narrower::Words...});
+    if (fieldWords < V::Words || words.Last - words.First + 1 <= next) {
+      EvaluateWords<Narrower...>(planes, words, fieldWords, changed);
+      return;
     }
   }
   if (words.Last - words.First + 1 < V::Words) {
@@ -313,11 +441,26 @@ template <typename V, typename... Narrower>
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
     const std::size_t at = 4 * static_cast<std::size_t>(j);
-    NextCells(row, at, V::Load(row.C + at)).Store(row.Next + at);
+    const V cells = V::Load(row.C + at);
+    const V next = NextCells(row, at, cells);
+    next.Store(row.Next + at);
+    changed.Mark(j - 1, Differs(next, cells));
     if (j == last) {
-      return ChangedWords<V>(row.Next, row.C, words);
+      return;
     }
   }
+}
+
+// Evaluates the words of the blocks in `blocks`, each run of neighbouring blocks as one range,
+// and returns the words that changed.
+template <typename... V>
+[[gnu::always_inline]] inline TWordMask EvaluateBlocks(const TRowPlanes& planes, unsigned blocks,
+                                                       int fieldWords) {
+  TWordMask changed;
+  while (blocks != 0) {
+    EvaluateWords<V...>(planes, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
+  }
+  return changed;
 }
 
 TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
@@ -333,67 +476,75 @@ TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
 // Each path's entry points: the kernels above compiled for one instruction set, with the block
 // sizes it offers, widest first.
 struct TStepKernel {
-  void (*ShiftRow)(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
-                   int end);
-  TRowRange (*EvaluateRow)(const TLifeGame& game, std::int32_t i, TRowRange words);
+  void (*SettleBytes)(const TSettleRow& row, int begin, int end);
+  TWordMask (*EvaluateBlocks)(const TLifeGame& game, std::int32_t i, unsigned blocks);
 };
 
-void ShiftRowScalar(const std::uint8_t* cells, std::uint8_t* east, std::uint8_t* west, int begin,
-                    int end) {
-  ShiftRow<TDoubleWord, TWord>(cells, east, west, begin, end);
+void SettleBytesScalar(const TSettleRow& row, int begin, int end) {
+  SettleBytes<TDoubleWord, TWord>(row, begin, end);
 }
-TRowRange EvaluateRowScalar(const TLifeGame& game, std::int32_t i, TRowRange words) {
-  return EvaluateRow<TWord>(PlanesAround(game, i), words, game.WordsPerRow - 2);
+TWordMask EvaluateBlocksScalar(const TLifeGame& game, std::int32_t i, unsigned blocks) {
+  return EvaluateBlocks<TWord>(PlanesAround(game, i), blocks, game.WordsPerRow - 2);
 }
 
-constexpr TStepKernel kScalarKernel = {&ShiftRowScalar, &EvaluateRowScalar};
+constexpr TStepKernel kScalarKernel = {&SettleBytesScalar, &EvaluateBlocksScalar};
 
 #if defined(__x86_64__) || defined(__i386__)
 
-[[gnu::target("sse2")]] void ShiftRowSse2(const std::uint8_t* cells, std::uint8_t* east,
-                                          std::uint8_t* west, int begin, int end) {
-  ShiftRow<TSse2Bits, TWord>(cells, east, west, begin, end);
+[[gnu::target("sse2")]] void SettleBytesSse2(const TSettleRow& row, int begin, int end) {
+  SettleBytes<TSse2Bits, TWord>(row, begin, end);
 }
-[[gnu::target("sse2")]] TRowRange EvaluateRowSse2(const TLifeGame& game, std::int32_t i,
-                                                  TRowRange words) {
-  return EvaluateRow<TSse2Bits, TWord>(PlanesAround(game, i), words, game.WordsPerRow - 2);
+[[gnu::target("sse2")]] TWordMask EvaluateBlocksSse2(const TLifeGame& game, std::int32_t i,
+                                                     unsigned blocks) {
+  return EvaluateBlocks<TSse2Bits, TWord>(PlanesAround(game, i), blocks, game.WordsPerRow - 2);
 }
-[[gnu::target("avx2")]] void ShiftRowAvx2(const std::uint8_t* cells, std::uint8_t* east,
-                                          std::uint8_t* west, int begin, int end) {
-  ShiftRow<TAvx2Bits, TSse2Bits, TWord>(cells, east, west, begin, end);
+[[gnu::target("avx2")]] void SettleBytesAvx2(const TSettleRow& row, int begin, int end) {
+  SettleBytes<TAvx2Bits, TSse2Bits, TWord>(row, begin, end);
 }
-[[gnu::target("avx2")]] TRowRange EvaluateRowAvx2(const TLifeGame& game, std::int32_t i,
-                                                  TRowRange words) {
-  return EvaluateRow<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), words,
-                                                  game.WordsPerRow - 2);
+[[gnu::target("avx2")]] TWordMask EvaluateBlocksAvx2(const TLifeGame& game, std::int32_t i,
+                                                     unsigned blocks) {
+  return EvaluateBlocks<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), blocks,
+                                                     game.WordsPerRow - 2);
+}
+[[CELLARION_AVX512]] void SettleBytesAvx512(const TSettleRow& row, int begin, int end) {
+  SettleBytes<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(row, begin, end);
+}
+[[CELLARION_AVX512]] TWordMask EvaluateBlocksAvx512(const TLifeGame& game, std::int32_t i,
+                                                    unsigned blocks) {
+  return EvaluateBlocks<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), blocks,
+                                                                  game.WordsPerRow - 2);
 }
 
-constexpr TStepKernel kSse2Kernel = {&ShiftRowSse2, &EvaluateRowSse2};
-constexpr TStepKernel kAvx2Kernel = {&ShiftRowAvx2, &EvaluateRowAvx2};
+constexpr TStepKernel kSse2Kernel = {&SettleBytesSse2, &EvaluateBlocksSse2};
+constexpr TStepKernel kAvx2Kernel = {&SettleBytesAvx2, &EvaluateBlocksAvx2};
+constexpr TStepKernel kAvx512Kernel = {&SettleBytesAvx512, &EvaluateBlocksAvx512};
 
 #endif
 
 const TStepKernel& KernelFor([[maybe_unused]] TStepPath path) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (path == TStepPath::Avx2) {
-    return kAvx2Kernel;
-  }
-  if (path == TStepPath::Sse2) {
-    return kSse2Kernel;
+  switch (path) {
+    case TStepPath::Avx512:
+      return kAvx512Kernel;
+    case TStepPath::Avx2:
+      return kAvx2Kernel;
+    case TStepPath::Sse2:
+      return kSse2Kernel;
+    case TStepPath::Scalar:
+      break;
   }
 #endif
   return kScalarKernel;
 }
 
 TStepPath WidestPath() {
-  for (TStepPath path : {TStepPath::Avx2, TStepPath::Sse2}) {
+  for (TStepPath path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2}) {
     if (TLifeGame::Supports(path)) {
       return path;
     }
   }
   return TStepPath::Scalar;
 }
-
 // Row summaries: bit y % 32 of word y / 32 stands for row y.
 constexpr int kRowsPerWord = 32;
 
@@ -429,18 +580,20 @@ std::uint32_t RowsNear(const std::uint32_t* rows, std::size_t k, std::size_t wor
   return near;
 }
 
-// The words of two summaries from one before the first to one after the last that has a bit
-// set in either, as begin .. end - 1; begin = end when no word has one.
+// Of the words from .. to - 1 of two summaries, the words from one before the first to one after
+// the last that has a bit set in either, as begin .. end - 1 within 0 .. words - 1; begin = end
+// = 0 when none has one.
 std::pair<std::size_t, std::size_t> MarkedWords(const std::uint32_t* a, const std::uint32_t* b,
+                                                std::size_t from, std::size_t to,
                                                 std::size_t words) {
-  std::size_t begin = 0;
-  while (begin < words && (a[begin] | b[begin]) == 0) {
+  std::size_t begin = from;
+  while (begin < to && (a[begin] | b[begin]) == 0) {
     ++begin;
   }
-  if (begin == words) {
+  if (begin == to) {
     return {0, 0};
   }
-  std::size_t end = words;
+  std::size_t end = to;
   while ((a[end - 1] | b[end - 1]) == 0) {
     --end;
   }
@@ -487,6 +640,8 @@ bool TLifeGame::Supports(TStepPath path) {
       return __builtin_cpu_supports("sse2");
     case TStepPath::Avx2:
       return __builtin_cpu_supports("avx2");
+    case TStepPath::Avx512:
+      return __builtin_cpu_supports("avx512f");
   }
   return false;
 #else
@@ -547,10 +702,13 @@ void TLifeGame::ReleaseBuffers() {
     Allocator.Release(ChangedRows);
   }
   ChangedRows = CandidateRows = FreshRows = nullptr;
+  ActiveBlocks = nullptr;
+  MarkedBegin = MarkedEnd = 0;
 }
 
 // Every row of Candidates starts with the empty range of Reset, which differs from the one that
-// Spread writes, so all of rows 1 .. Height - 2 are marked for the first step to rewrite.
+// Spread writes, so all of rows 1 .. Height - 2 are marked for the first step to rewrite. The
+// three summaries and the activity blocks share one allocation.
 void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
   ReleaseBuffers();
   Width = (width + 31) & ~31;
@@ -569,7 +727,8 @@ void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
     ShadowCells = zeroed(plane);
     Changed.Resize(WordsPerRow, Height);
     Candidates.Resize(WordsPerRow, Height);
-    ChangedRows = reinterpret_cast<std::uint32_t*>(zeroed(3 * words * sizeof(std::uint32_t)));
+    ChangedRows = reinterpret_cast<std::uint32_t*>(
+        zeroed(3 * words * sizeof(std::uint32_t) + Height * sizeof(std::uint16_t)));
   } catch (...) {
     ReleaseBuffers();
     Changed.Release();
@@ -579,9 +738,11 @@ void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
   }
   CandidateRows = ChangedRows + words;
   FreshRows = CandidateRows + words;
+  ActiveBlocks = reinterpret_cast<std::uint16_t*>(FreshRows + words);
   for (std::size_t k = 0; k < words; ++k) {
     CandidateRows[k] = RowsBetween(k, 1, Height - 2);
   }
+  MarkedEnd = words;
 }
 
 std::int32_t TLifeGame::GetCell(std::int32_t x, std::int32_t y) const {
@@ -611,13 +772,20 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   changed = {std::min(changed.First, w), std::max(changed.Last, w)};
   MarkRow(ChangedRows, y);
   FreshRows[y / kRowsPerWord] &= ~(std::uint32_t{1} << (y % kRowsPerWord));
+  ActiveBlocks[y] |= BlocksAround(w, WordsPerRow - 2);
+  const std::size_t summary = static_cast<std::size_t>(y / kRowsPerWord);
+  MarkedBegin = MarkedBegin == MarkedEnd ? summary : std::min(MarkedBegin, summary);
+  MarkedEnd = std::max(MarkedEnd, summary + 1);
 }
 
-// The phases visit only the summary words around the rows that changed or hold a candidate range,
-// and every row they touch lies in them or next to them; a field of still lifes costs one look
-// at the summaries.
+// The phases visit only the summary words around the rows that changed or hold a candidate
+// range, and every row they touch lies in them or next to them. MarkedBegin .. MarkedEnd - 1
+// bounds the summary words that may hold a bit, so a still field costs next to nothing.
 void TLifeGame::NextGeneration() {
-  const auto [begin, end] = MarkedWords(ChangedRows, CandidateRows, SummaryWords(Height));
+  const auto [begin, end] =
+      MarkedWords(ChangedRows, CandidateRows, MarkedBegin, MarkedEnd, SummaryWords(Height));
+  MarkedBegin = begin;
+  MarkedEnd = end;
   if (begin < end) {
     RefreshShiftedPlanes(begin, end);
     SpreadCandidates(begin, end);
@@ -625,29 +793,20 @@ void TLifeGame::NextGeneration() {
     if (Height > 2) {
       Evaluate(begin, end);
     }
+    ActiveBlocks[0] = ActiveBlocks[Height - 1] = 0;
   }
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
 
-// The rows that the last step refreshed for its own changes are up to date, unless an edit has
-// touched them since; the others are refreshed here.
+// The rows that the last step settled for its own changes are up to date, unless an edit has
+// touched them since; the others are refreshed here, over their whole Changed range. Cells equals
+// ShadowCells between operations, so the settling copies nothing new.
 void TLifeGame::RefreshShiftedPlanes(std::size_t begin, std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) {
-    ForEachRow(ChangedRows[k] & ~FreshRows[k], k, [&](std::int32_t y) { RefreshRow(y); });
+    ForEachRow(ChangedRows[k] & ~FreshRows[k], k, [&](std::int32_t y) {
+      SettleWords(y, Changed.Ranges[y].First, Changed.Ranges[y].Last);
+    });
     FreshRows[k] = 0;
-  }
-}
-
-// A changed word moves bits into the byte before it (EastCells) and the byte after it
-// (WestCells), so the refresh covers one byte beyond each end of the changed words. A changed
-// range spans at least four bytes after the clamping to the row.
-void TLifeGame::RefreshRow(std::int32_t y) {
-  const TRowRange changed = Changed.Ranges[y];
-  const int begin = std::max(4 * changed.First - 1, 1);
-  const int end = std::min(4 * changed.Last + 4, Stride - 2) + 1;
-  if (end - begin >= 4) {
-    const std::size_t row = static_cast<std::size_t>(y) * Stride;
-    KernelFor(Path).ShiftRow(ShadowCells + row, EastCells + row, WestCells + row, begin, end);
   }
 }
 
@@ -678,39 +837,59 @@ void TLifeGame::ResetChanged(std::size_t begin, std::size_t end) {
 }
 
 // Reads only ShadowCells and the shifted planes and writes only Cells, so the words of a step can
-// be evaluated in any order. The rows go in ascending order, and a changed row is settled once the
-// row below it has been evaluated, the last one to read it, while its words are in the cache.
+// be evaluated in any order. Row i evaluates the activity blocks of rows i - 1 .. i + 1, which
+// hold every word that can change; as it goes, each row's blocks are replaced by those of its
+// own changes, the old ones of the row above being kept for the row below. The rows go in
+// ascending order, and a changed row is settled once the row below it has been evaluated, the
+// last one to read it, while its words are in the cache.
 void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
   const TStepKernel& kernel = KernelFor(Path);
-  std::int32_t pending = -1;  // the last changed row, not yet settled
+  std::int32_t pending = -1;  // the last changed row, not yet settled, and its changed blocks
+  TBlocks pendingBlocks = 0;
+  const auto settle = [&] {
+    for (unsigned blocks = pendingBlocks; blocks != 0;) {
+      const TRowRange words = TakeBlockRun(blocks, WordsPerRow - 2);
+      SettleWords(pending, words.First, words.Last);
+    }
+    MarkRow(FreshRows, pending);
+  };
+  std::int32_t previous = -1;  // the last row evaluated, and the blocks it had before
+  TBlocks previousBlocks = 0;
   ForEachRow(CandidateRows, begin, end, [&](std::int32_t i) {
-    const TRowRange words = Candidates.Ranges[i];
-    if (words.Last < words.First) {
+    const TBlocks above = previous == i - 1 ? previousBlocks : ActiveBlocks[i - 1];
+    const unsigned blocks = above | ActiveBlocks[i] | ActiveBlocks[i + 1];
+    previous = i;
+    previousBlocks = std::exchange(ActiveBlocks[i], 0);
+    if (blocks == 0) {
       return;
     }
-    const TRowRange changed = kernel.EvaluateRow(*this, i, words);
+    const TWordMask changed = kernel.EvaluateBlocks(*this, i, blocks);
     if (pending >= 0) {
-      SettleRow(pending);
+      settle();
       pending = -1;
     }
-    if (changed.Last >= changed.First) {
-      Changed.Ranges[i] = changed;
+    if (!changed.Empty()) {
+      Changed.Ranges[i] = {changed.First(), changed.Last()};
       MarkRow(ChangedRows, i);
+      ActiveBlocks[i] = BlocksAround(changed, WordsPerRow - 2);
       pending = i;
+      pendingBlocks = BlocksOf(changed);
     }
   });
   if (pending >= 0) {
-    SettleRow(pending);
+    settle();
   }
 }
 
-// Copies the changed words of row y to ShadowCells and brings the shifted planes up to date
-// around them, as the next step would have to.
-void TLifeGame::SettleRow(std::int32_t y) {
-  const TRowRange changed = Changed.Ranges[y];
-  const std::size_t at = static_cast<std::size_t>(y) * Stride + 4 * changed.First;
-  std::memcpy(ShadowCells + at, Cells + at,
-              4 * static_cast<std::size_t>(changed.Last - changed.First + 1));
-  RefreshRow(y);
-  MarkRow(FreshRows, y);
+// Copies words first .. last of row y from Cells to ShadowCells and brings the shifted planes up
+// to date around them. Those words move bits into the byte before them (EastCells) and the byte
+// after them (WestCells), so both cover one byte beyond each end, at least four bytes after the
+// clamping to the row. Copying a byte that did not change, as the step does when it settles
+// whole blocks and those two bytes, copies the value ShadowCells already holds.
+void TLifeGame::SettleWords(std::int32_t y, std::int32_t first, std::int32_t last) {
+  const int begin = std::max(4 * first - 1, 1);
+  const int end = std::min(4 * last + 4, Stride - 2) + 1;
+  const std::size_t row = static_cast<std::size_t>(y) * Stride;
+  KernelFor(Path).SettleBytes({Cells + row, ShadowCells + row, EastCells + row, WestCells + row},
+                              begin, end);
 }

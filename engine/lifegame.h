@@ -140,7 +140,7 @@ struct TFieldAllocator {
 
 // The instruction sets the step can work with: one word per operation on any processor, four
 // with SSE2, eight with AVX2. All give the same results.
-enum class TStepPath { Scalar, Sse2, Avx2 };
+enum class TStepPath { Scalar, Sse2, Avx2, Avx512 };
 
 class TLifeGame {
  public:
@@ -192,6 +192,14 @@ class TLifeGame {
   // and no edit has touched since.
   std::uint32_t* CandidateRows = nullptr;
   std::uint32_t* FreshRows = nullptr;
+  // For each row, a bit for each block of 256 cells (8 words) that holds a word recorded in
+  // Changed or a word beside one: the blocks of the row and the rows next to it that the next
+  // step evaluates. It follows the block after the summaries.
+  std::uint16_t* ActiveBlocks = nullptr;
+  // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in ChangedRows and
+  // CandidateRows.
+  std::size_t MarkedBegin = 0;
+  std::size_t MarkedEnd = 0;
 
   void ReleaseBuffers();
   // The phases of a step, each over the words begin .. end - 1 of the row summaries.
@@ -199,8 +207,7 @@ class TLifeGame {
   void SpreadCandidates(std::size_t begin, std::size_t end);
   void ResetChanged(std::size_t begin, std::size_t end);
   void Evaluate(std::size_t begin, std::size_t end);
-  void RefreshRow(std::int32_t y);
-  void SettleRow(std::int32_t y);
+  void SettleWords(std::int32_t y, std::int32_t first, std::int32_t last);
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H

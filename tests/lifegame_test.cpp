@@ -81,7 +81,8 @@ TEST_P(LifeGameResize, GivesTheGeometryOfThePlaneFormat) {
 }
 
 // Planes in the order Cells (with its spare row), EastCells, WestCells, ShadowCells, then the
-// arrays of Changed and Candidates, then the three row summaries of a bit per row in 32-bit words.
+// arrays of Changed and Candidates, then the three row summaries of a bit per row in 32-bit words
+// together with the 16-bit activity blocks of each row.
 TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTheAllocator) {
   const SizeCase& c = GetParam();
   RecordingAllocator allocator;
@@ -89,7 +90,7 @@ TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTh
   game.Resize(c.width, c.height);
   const std::size_t plane = c.planeBytes;
   const std::size_t ranges = c.height * sizeof(TRowRange);
-  const std::size_t summaries = 3 * 4 * ((c.height + 31) / 32);
+  const std::size_t summaries = 3 * 4 * ((c.height + 31) / 32) + 2 * c.height;
   EXPECT_EQ(allocator.Sizes(), (std::vector<std::size_t>{plane + c.stride, plane, plane, plane,
                                                          ranges, ranges, summaries}));
 }

@@ -206,6 +206,8 @@ inline const char* PathName(TStepPath path) {
       return "Sse2";
     case TStepPath::Avx2:
       return "Avx2";
+    case TStepPath::Avx512:
+      return "Avx512";
   }
   return "?";
 }
@@ -213,7 +215,7 @@ inline const char* PathName(TStepPath path) {
 // The step paths this processor supports, Scalar first.
 inline std::vector<TStepPath> SupportedPaths() {
   std::vector<TStepPath> paths;
-  for (TStepPath path : {TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2}) {
+  for (TStepPath path : {TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2, TStepPath::Avx512}) {
     if (TLifeGame::Supports(path)) {
       paths.push_back(path);
     }
