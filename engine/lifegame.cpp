@@ -290,6 +290,19 @@ template <typename V, typename... Narrower>
   }
 }
 
+// Settles words first .. last of a row of `stride` bytes. Those words move bits into the byte
+// before them (EastCells) and the byte after them (WestCells), so the bytes settled reach one
+// beyond each end, at least four bytes after the clamping to the row. Settling a byte that did
+// not change, as the step does when it settles whole blocks and those two bytes, copies the
+// value ShadowCells already holds.
+template <typename... V>
+[[gnu::always_inline]] inline void SettleWords(const TSettleRow& row, int first, int last,
+                                               int stride) {
+  const int begin = std::max(4 * first - 1, 1);
+  const int end = std::min(4 * last + 4, stride - 2) + 1;
+  SettleBytes<V...>(row, begin, end);
+}
+
 // The rows of the planes around one row being evaluated: the nine neighbourhood rows of
 // ShadowCells, EastCells and WestCells (N, C, S above, at and below the row), and the row of
 // Cells that receives the new words.
@@ -377,22 +390,28 @@ inline unsigned NonZeroBytes(std::uint64_t x) {
 }
 
 // The blocks that hold a word of `words`.
-inline TBlocks BlocksOf(const TWordMask& words) {
-  return static_cast<TBlocks>(NonZeroBytes(words.Bits[0]) | NonZeroBytes(words.Bits[1]) << 8);
+inline unsigned BlocksOf(const TWordMask& words) {
+  return NonZeroBytes(words.Bits[0]) | NonZeroBytes(words.Bits[1]) << 8;
 }
 
-// The blocks that hold a word of `words` or a word beside one, within the field words
-// 1 .. fieldWords: the blocks whose words the next step may change.
-inline TBlocks BlocksAround(const TWordMask& words, int fieldWords) {
-  const std::uint64_t low = words.Bits[0];
-  const std::uint64_t high = words.Bits[1];
-  TWordMask near = {
-      {low | low << 1 | low >> 1 | high << 63, high | high << 1 | high >> 1 | low >> 63}};
-  if (fieldWords < 64) {
-    near.Bits[0] &= (std::uint64_t{1} << fieldWords) - 1;
-  }
-  near.Bits[1] &= fieldWords <= 64 ? 0 : ~std::uint64_t{0} >> (128 - fieldWords);
-  return BlocksOf(near);
+// The bits of x at positions 8k, gathered: bit k for bit 8k.
+inline unsigned GatherBytes(std::uint64_t x) {
+  return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+}
+
+// The blocks that hold a word of `words` or a word beside one, within the `count` blocks of the
+// row: the blocks whose words the next step may change. `blocks` are those of `words`.
+inline TBlocks BlocksAround(const TWordMask& words, unsigned blocks, int count) {
+  const unsigned firsts = GatherBytes(words.Bits[0]) | GatherBytes(words.Bits[1]) << 8;
+  const unsigned lasts = GatherBytes(words.Bits[0] >> 7) | GatherBytes(words.Bits[1] >> 7) << 8;
+  return static_cast<TBlocks>((blocks | firsts >> 1 | lasts << 1) & ((1u << count) - 1));
+}
+
+// The same for the single word w.
+TBlocks BlocksAround(int w, int fieldWords) {
+  const int left = std::max(w - 1, 1);
+  const int right = std::min(w + 1, fieldWords);
+  return static_cast<TBlocks>(1u << (left - 1) / kBlockWords | 1u << (right - 1) / kBlockWords);
 }
 
 // Takes the first run of neighbouring blocks out of `blocks`, which is not empty, and returns
@@ -402,13 +421,6 @@ inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
   const int end = first + std::countr_one(blocks >> first);
   blocks &= ~0u << end;
   return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
-}
-
-// The same for the single word w.
-TBlocks BlocksAround(int w, int fieldWords) {
-  const int left = std::max(w - 1, 1);
-  const int right = std::min(w + 1, fieldWords);
-  return static_cast<TBlocks>(1u << (left - 1) / kBlockWords | 1u << (right - 1) / kBlockWords);
 }
 
 // Evaluates the words in `words` of a row, stores the new ones in Cells and marks in `changed`
@@ -434,9 +446,10 @@ template <typename V, typename... Narrower>
     words.First = std::min(words.First, fieldWords + 1 - V::Words);
     words.Last = words.First + V::Words - 1;
   }
-  // A copy of the pointers, which the stores into Cells cannot change, so that they stay in
-  // registers.
+  // Copies of the pointers and of the changed words, which the stores into Cells cannot change,
+  // so that they stay in registers.
   const TRowPlanes row = planes;
+  TWordMask found = changed;
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
@@ -444,8 +457,9 @@ template <typename V, typename... Narrower>
     const V cells = V::Load(row.C + at);
     const V next = NextCells(row, at, cells);
     next.Store(row.Next + at);
-    changed.Mark(j - 1, Differs(next, cells));
+    found.Mark(j - 1, Differs(next, cells));
     if (j == last) {
+      changed = found;
       return;
     }
   }
@@ -476,38 +490,76 @@ TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
 // Each path's entry points: the kernels above compiled for one instruction set, with the block
 // sizes it offers, widest first.
 struct TStepKernel {
-  void (*SettleBytes)(const TSettleRow& row, int begin, int end);
+  void (*SettleWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
+  void (*SettleBlocks)(const TLifeGame& game, std::int32_t y, unsigned blocks);
   TWordMask (*EvaluateBlocks)(const TLifeGame& game, std::int32_t i, unsigned blocks);
 };
 
-void SettleBytesScalar(const TSettleRow& row, int begin, int end) {
-  SettleBytes<TDoubleWord, TWord>(row, begin, end);
+TSettleRow SettleRowOf(const TLifeGame& game, std::int32_t y) {
+  const std::size_t row = static_cast<std::size_t>(y) * game.Stride;
+  return {game.Cells + row, game.ShadowCells + row, game.EastCells + row, game.WestCells + row};
+}
+
+// Settles the words of the blocks in `blocks` of row y, each run of neighbouring blocks at once.
+template <typename... V>
+[[gnu::always_inline]] inline void SettleBlocks(const TLifeGame& game, std::int32_t y,
+                                                unsigned blocks) {
+  const TSettleRow row = SettleRowOf(game, y);
+  while (blocks != 0) {
+    const TRowRange words = TakeBlockRun(blocks, game.WordsPerRow - 2);
+    SettleWords<V...>(row, words.First, words.Last, game.Stride);
+  }
+}
+
+void SettleWordsScalar(const TLifeGame& game, std::int32_t y, TRowRange words) {
+  SettleWords<TDoubleWord, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
+}
+void SettleBlocksScalar(const TLifeGame& game, std::int32_t y, unsigned blocks) {
+  SettleBlocks<TDoubleWord, TWord>(game, y, blocks);
 }
 TWordMask EvaluateBlocksScalar(const TLifeGame& game, std::int32_t i, unsigned blocks) {
   return EvaluateBlocks<TWord>(PlanesAround(game, i), blocks, game.WordsPerRow - 2);
 }
 
-constexpr TStepKernel kScalarKernel = {&SettleBytesScalar, &EvaluateBlocksScalar};
+constexpr TStepKernel kScalarKernel = {&SettleWordsScalar, &SettleBlocksScalar,
+                                       &EvaluateBlocksScalar};
 
 #if defined(__x86_64__) || defined(__i386__)
 
-[[gnu::target("sse2")]] void SettleBytesSse2(const TSettleRow& row, int begin, int end) {
-  SettleBytes<TSse2Bits, TWord>(row, begin, end);
+[[gnu::target("sse2")]] void SettleWordsSse2(const TLifeGame& game, std::int32_t y,
+                                             TRowRange words) {
+  SettleWords<TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
+}
+[[gnu::target("sse2")]] void SettleBlocksSse2(const TLifeGame& game, std::int32_t y,
+                                              unsigned blocks) {
+  SettleBlocks<TSse2Bits, TWord>(game, y, blocks);
 }
 [[gnu::target("sse2")]] TWordMask EvaluateBlocksSse2(const TLifeGame& game, std::int32_t i,
                                                      unsigned blocks) {
   return EvaluateBlocks<TSse2Bits, TWord>(PlanesAround(game, i), blocks, game.WordsPerRow - 2);
 }
-[[gnu::target("avx2")]] void SettleBytesAvx2(const TSettleRow& row, int begin, int end) {
-  SettleBytes<TAvx2Bits, TSse2Bits, TWord>(row, begin, end);
+[[gnu::target("avx2")]] void SettleWordsAvx2(const TLifeGame& game, std::int32_t y,
+                                             TRowRange words) {
+  SettleWords<TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last,
+                                           game.Stride);
+}
+[[gnu::target("avx2")]] void SettleBlocksAvx2(const TLifeGame& game, std::int32_t y,
+                                              unsigned blocks) {
+  SettleBlocks<TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
 }
 [[gnu::target("avx2")]] TWordMask EvaluateBlocksAvx2(const TLifeGame& game, std::int32_t i,
                                                      unsigned blocks) {
   return EvaluateBlocks<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), blocks,
                                                      game.WordsPerRow - 2);
 }
-[[CELLARION_AVX512]] void SettleBytesAvx512(const TSettleRow& row, int begin, int end) {
-  SettleBytes<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(row, begin, end);
+[[CELLARION_AVX512]] void SettleWordsAvx512(const TLifeGame& game, std::int32_t y,
+                                            TRowRange words) {
+  SettleWords<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First,
+                                                        words.Last, game.Stride);
+}
+[[CELLARION_AVX512]] void SettleBlocksAvx512(const TLifeGame& game, std::int32_t y,
+                                             unsigned blocks) {
+  SettleBlocks<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
 }
 [[CELLARION_AVX512]] TWordMask EvaluateBlocksAvx512(const TLifeGame& game, std::int32_t i,
                                                     unsigned blocks) {
@@ -515,9 +567,10 @@ constexpr TStepKernel kScalarKernel = {&SettleBytesScalar, &EvaluateBlocksScalar
                                                                   game.WordsPerRow - 2);
 }
 
-constexpr TStepKernel kSse2Kernel = {&SettleBytesSse2, &EvaluateBlocksSse2};
-constexpr TStepKernel kAvx2Kernel = {&SettleBytesAvx2, &EvaluateBlocksAvx2};
-constexpr TStepKernel kAvx512Kernel = {&SettleBytesAvx512, &EvaluateBlocksAvx512};
+constexpr TStepKernel kSse2Kernel = {&SettleWordsSse2, &SettleBlocksSse2, &EvaluateBlocksSse2};
+constexpr TStepKernel kAvx2Kernel = {&SettleWordsAvx2, &SettleBlocksAvx2, &EvaluateBlocksAvx2};
+constexpr TStepKernel kAvx512Kernel = {&SettleWordsAvx512, &SettleBlocksAvx512,
+                                       &EvaluateBlocksAvx512};
 
 #endif
 
@@ -803,9 +856,8 @@ void TLifeGame::NextGeneration() {
 // ShadowCells between operations, so the settling copies nothing new.
 void TLifeGame::RefreshShiftedPlanes(std::size_t begin, std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) {
-    ForEachRow(ChangedRows[k] & ~FreshRows[k], k, [&](std::int32_t y) {
-      SettleWords(y, Changed.Ranges[y].First, Changed.Ranges[y].Last);
-    });
+    ForEachRow(ChangedRows[k] & ~FreshRows[k], k,
+               [&](std::int32_t y) { KernelFor(Path).SettleWords(*this, y, Changed.Ranges[y]); });
     FreshRows[k] = 0;
   }
 }
@@ -845,12 +897,10 @@ void TLifeGame::ResetChanged(std::size_t begin, std::size_t end) {
 void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
   const TStepKernel& kernel = KernelFor(Path);
   std::int32_t pending = -1;  // the last changed row, not yet settled, and its changed blocks
-  TBlocks pendingBlocks = 0;
+  unsigned pendingBlocks = 0;
+  const int blockCount = (WordsPerRow - 2 + kBlockWords - 1) / kBlockWords;
   const auto settle = [&] {
-    for (unsigned blocks = pendingBlocks; blocks != 0;) {
-      const TRowRange words = TakeBlockRun(blocks, WordsPerRow - 2);
-      SettleWords(pending, words.First, words.Last);
-    }
+    kernel.SettleBlocks(*this, pending, pendingBlocks);
     MarkRow(FreshRows, pending);
   };
   std::int32_t previous = -1;  // the last row evaluated, and the blocks it had before
@@ -871,25 +921,12 @@ void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
     if (!changed.Empty()) {
       Changed.Ranges[i] = {changed.First(), changed.Last()};
       MarkRow(ChangedRows, i);
-      ActiveBlocks[i] = BlocksAround(changed, WordsPerRow - 2);
       pending = i;
       pendingBlocks = BlocksOf(changed);
+      ActiveBlocks[i] = BlocksAround(changed, pendingBlocks, blockCount);
     }
   });
   if (pending >= 0) {
     settle();
   }
-}
-
-// Copies words first .. last of row y from Cells to ShadowCells and brings the shifted planes up
-// to date around them. Those words move bits into the byte before them (EastCells) and the byte
-// after them (WestCells), so both cover one byte beyond each end, at least four bytes after the
-// clamping to the row. Copying a byte that did not change, as the step does when it settles
-// whole blocks and those two bytes, copies the value ShadowCells already holds.
-void TLifeGame::SettleWords(std::int32_t y, std::int32_t first, std::int32_t last) {
-  const int begin = std::max(4 * first - 1, 1);
-  const int end = std::min(4 * last + 4, Stride - 2) + 1;
-  const std::size_t row = static_cast<std::size_t>(y) * Stride;
-  KernelFor(Path).SettleBytes({Cells + row, ShadowCells + row, EastCells + row, WestCells + row},
-                              begin, end);
 }

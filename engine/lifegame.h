@@ -207,7 +207,6 @@ class TLifeGame {
   void SpreadCandidates(std::size_t begin, std::size_t end);
   void ResetChanged(std::size_t begin, std::size_t end);
   void Evaluate(std::size_t begin, std::size_t end);
-  void SettleWords(std::int32_t y, std::int32_t first, std::int32_t last);
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H
