@@ -243,6 +243,33 @@ template <typename V>
 // The step's kernels below are templates over the bits type and always inlined, so that each
 // path's entry function, compiled for its instruction set, holds the whole loop.
 
+// The cells at byte `at` of a plane row and their two neighbours in the row:
+//   west[b] = row[b] >> 1 | row[b - 1] << 7      (each cell's left neighbour)
+//   east[b] = row[b] << 1 | row[b + 1] >> 7      (each cell's right neighbour)
+// The masks keep each shifted bit in its own byte and take the bit that crosses a byte edge from
+// the neighbouring byte, loaded one byte off. So the bytes keep plane order, most significant
+// bit leftmost, however wide V is and whatever the machine's byte order.
+template <typename V>
+struct TNeighbours {
+  V West;
+  V Here;
+  V East;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline V WestAt(const std::uint8_t* row, std::size_t at, V here) {
+  return Select(V::Repeat(0x7F), ShiftRight(here, 1), ShiftLeft(V::Load(row + at - 1), 7));
+}
+template <typename V>
+[[gnu::always_inline]] inline V EastAt(const std::uint8_t* row, std::size_t at, V here) {
+  return Select(V::Repeat(0xFE), ShiftLeft(here, 1), ShiftRight(V::Load(row + at + 1), 7));
+}
+template <typename V>
+[[gnu::always_inline]] inline TNeighbours<V> NeighboursAt(const std::uint8_t* row, std::size_t at) {
+  const V here = V::Load(row + at);
+  return {WestAt(row, at, here), here, EastAt(row, at, here)};
+}
+
 // One row of each plane, as the step settles it.
 struct TSettleRow {
   const std::uint8_t* Cells;
@@ -251,128 +278,140 @@ struct TSettleRow {
   std::uint8_t* West;
 };
 
-// Copies bytes b .. b + V::Bytes - 1 of a row of Cells to ShadowCells and writes the same bytes
-// of the shifted planes from them:
-//   west[b] = cells[b] >> 1 | cells[b - 1] << 7      (each cell's left neighbour)
-//   east[b] = cells[b] << 1 | cells[b + 1] >> 7      (each cell's right neighbour)
-// The masks keep each shifted bit in its own byte and take the bit that crosses a byte edge from
-// the neighbouring byte, loaded one byte off. So the bytes keep plane order, most significant
-// bit leftmost, however wide V is and whatever the machine's byte order.
-template <typename V>
+// Copies bytes b .. b + V::Bytes - 1 of a row of Cells to ShadowCells and, where Shift, writes
+// the same bytes of the shifted planes from them.
+template <bool Shift, typename V>
 [[gnu::always_inline]] inline void SettleBlock(const TSettleRow& row, int b) {
   const V here = V::Load(row.Cells + b);
-  const V left = V::Load(row.Cells + b - 1);
-  const V right = V::Load(row.Cells + b + 1);
   here.Store(row.Shadow + b);
-  Select(V::Repeat(0x7F), ShiftRight(here, 1), ShiftLeft(left, 7)).Store(row.West + b);
-  Select(V::Repeat(0xFE), ShiftLeft(here, 1), ShiftRight(right, 7)).Store(row.East + b);
+  if constexpr (Shift) {
+    WestAt(row.Cells, b, here).Store(row.West + b);
+    EastAt(row.Cells, b, here).Store(row.East + b);
+  }
 }
 
 // Settles bytes begin .. end - 1 of a row with blocks of the widest of V, Narrower... that the
 // span fills, the last block ending at end and overlapping the one before: settling a byte twice
 // writes the same values. The caller keeps 1 <= begin, end <= Stride - 1 and end - begin >= 4,
 // the narrowest block.
-template <typename V, typename... Narrower>
+template <bool Shift, typename V, typename... Narrower>
 [[gnu::always_inline]] inline void SettleBytes(const TSettleRow& row, int begin, int end) {
   if constexpr (sizeof...(Narrower) > 0) {
     if (end - begin < V::Bytes) {
-      SettleBytes<Narrower...>(row, begin, end);
+      SettleBytes<Shift, Narrower...>(row, begin, end);
       return;
     }
   }
   const int last = end - V::Bytes;
   for (int b = begin;; b += V::Bytes) {
     b = std::min(b, last);
-    SettleBlock<V>(row, b);
+    SettleBlock<Shift, V>(row, b);
     if (b == last) {
       return;
     }
   }
 }
 
-// Settles words first .. last of a row of `stride` bytes. Those words move bits into the byte
-// before them (EastCells) and the byte after them (WestCells), so the bytes settled reach one
-// beyond each end, at least four bytes after the clamping to the row. Settling a byte that did
-// not change, as the step does when it settles whole blocks and those two bytes, copies the
-// value ShadowCells already holds.
+// Brings the shifted planes of words first .. last of a row of `stride` bytes up to date. Those
+// words move bits into the byte before them (EastCells) and the byte after them (WestCells), so
+// the bytes refreshed reach one beyond each end, at least four bytes after the clamping to the
+// row. The bytes are copied to ShadowCells as well, which changes nothing where Cells and
+// ShadowCells agree.
 template <typename... V>
-[[gnu::always_inline]] inline void SettleWords(const TSettleRow& row, int first, int last,
-                                               int stride) {
+[[gnu::always_inline]] inline void RefreshWords(const TSettleRow& row, int first, int last,
+                                                int stride) {
   const int begin = std::max(4 * first - 1, 1);
   const int end = std::min(4 * last + 4, stride - 2) + 1;
-  SettleBytes<V...>(row, begin, end);
+  SettleBytes<true, V...>(row, begin, end);
 }
 
-// The rows of the planes around one row being evaluated: the nine neighbourhood rows of
-// ShadowCells, EastCells and WestCells (N, C, S above, at and below the row), and the row of
-// Cells that receives the new words.
-struct TRowPlanes {
-  const std::uint8_t* N;
-  const std::uint8_t* C;
-  const std::uint8_t* S;
-  const std::uint8_t* NE;
-  const std::uint8_t* E;
-  const std::uint8_t* SE;
-  const std::uint8_t* NW;
-  const std::uint8_t* W;
-  const std::uint8_t* SW;
+// The rows around row i that the adder reads, 0 to 2 for the rows above, at and below it, and
+// the row of Cells that receives the new words. TShiftedRows loads each cell's neighbours from
+// the shifted planes; TCellRows shifts them out of ShadowCells as it goes, which costs more
+// operations and less memory, and leaves the shifted planes free to lag within the Changed
+// ranges.
+struct TShiftedRows {
+  const std::uint8_t* Cells[3];
+  const std::uint8_t* East[3];
+  const std::uint8_t* West[3];
   std::uint8_t* Next;
+
+  template <typename V>
+  [[gnu::always_inline]] TNeighbours<V> At(int r, std::size_t at) const {
+    return {V::Load(West[r] + at), V::Load(Cells[r] + at), V::Load(East[r] + at)};
+  }
+  static TShiftedRows Around(const TLifeGame& game, std::int32_t i) {
+    const std::size_t row = static_cast<std::size_t>(i - 1) * game.Stride;
+    const std::size_t s = game.Stride;
+    return {{game.ShadowCells + row, game.ShadowCells + row + s, game.ShadowCells + row + 2 * s},
+            {game.EastCells + row, game.EastCells + row + s, game.EastCells + row + 2 * s},
+            {game.WestCells + row, game.WestCells + row + s, game.WestCells + row + 2 * s},
+            game.Cells + row + s};
+  }
 };
 
-// The next state of the cells at byte `at` of the row, whose present state is `cells`. The adder
-// is bit-sliced: every bit position counts its own cell's eight live neighbours. Full adders give
-// the low and the high bit of the three cells above, of the three below, and of the two beside;
-// a last full adder sums the three low bits into `ones` and a carry. The count is then ones + 2 k
-// for the number k of the four high bits and carries that are set, and the rule needs only to
-// know whether k is 1: the count is then 2 or 3, and the cell lives where it is 3 (ones) or
-// where it is 2 and the cell is live. Of the four, k is 1 where the parity of the first three
-// differs from the carry and no two of the first three are set.
-template <typename V>
-[[gnu::always_inline]] inline V NextCells(const TRowPlanes& row, std::size_t at, V cells) {
-  const V n = V::Load(row.N + at);
-  const V ne = V::Load(row.NE + at);
-  const V nw = V::Load(row.NW + at);
-  const V s = V::Load(row.S + at);
-  const V se = V::Load(row.SE + at);
-  const V sw = V::Load(row.SW + at);
-  const V e = V::Load(row.E + at);
-  const V w = V::Load(row.W + at);
-  const V aboveLow = Xor3(n, ne, nw);
-  const V aboveHigh = Majority(n, ne, nw);
-  const V belowLow = Xor3(s, se, sw);
-  const V belowHigh = Majority(s, se, sw);
-  const V sideLow = e ^ w;
-  const V sideHigh = e & w;
+struct TCellRows {
+  const std::uint8_t* Cells[3];
+  std::uint8_t* Next;
+
+  template <typename V>
+  [[gnu::always_inline]] TNeighbours<V> At(int r, std::size_t at) const {
+    return NeighboursAt<V>(Cells[r], at);
+  }
+  static TCellRows Around(const TLifeGame& game, std::int32_t i) {
+    const std::size_t row = static_cast<std::size_t>(i - 1) * game.Stride;
+    const std::size_t s = game.Stride;
+    return {{game.ShadowCells + row, game.ShadowCells + row + s, game.ShadowCells + row + 2 * s},
+            game.Cells + row + s};
+  }
+};
+
+// The next state of the cells at byte `at` of the row. The adder is bit-sliced: every bit
+// position counts its own cell's eight live neighbours, which the shifts bring to the cell's own
+// bit position. Full adders give the low and the high bit of the three cells above, of the three
+// below, and of the two beside; a last full adder sums the three low bits into `ones` and a
+// carry. The count is then ones + 2 k for the number k of the four high bits and carries that
+// are set, and the rule needs only to know whether k is 1: the count is then 2 or 3, and the
+// cell lives where it is 3 (ones) or where it is 2 and the cell is live. Of the four, k is 1
+// where the parity of the first three differs from the carry and no two of the first three are.
+template <typename V, typename Rows>
+[[gnu::always_inline]] inline V NextCells(const Rows& rows, std::size_t at,
+                                          const TNeighbours<V>& cells) {
+  const TNeighbours<V> n = rows.template At<V>(0, at);
+  const TNeighbours<V> s = rows.template At<V>(2, at);
+  const V aboveLow = Xor3(n.West, n.Here, n.East);
+  const V aboveHigh = Majority(n.West, n.Here, n.East);
+  const V belowLow = Xor3(s.West, s.Here, s.East);
+  const V belowHigh = Majority(s.West, s.Here, s.East);
+  const V sideLow = cells.West ^ cells.East;
+  const V sideHigh = cells.West & cells.East;
   const V ones = Xor3(aboveLow, belowLow, sideLow);
   const V onesCarry = Majority(aboveLow, belowLow, sideLow);
   const V oddHigh = Xor3(aboveHigh, belowHigh, sideHigh);
   const V manyHigh = Majority(aboveHigh, belowHigh, sideHigh);
-  return OrAnd(ones, cells, XorAndNot(oddHigh, onesCarry, manyHigh));
+  return OrAnd(ones, cells.Here, XorAndNot(oddHigh, onesCarry, manyHigh));
 }
 
 // One bit for each field word of a row, bit w - 1 standing for word w: a row of at most 4096
 // cells has at most 128 of them.
 struct TWordMask {
-  std::uint64_t Bits[2] = {0, 0};
+  std::uint64_t Low = 0;   // words 1 .. 64
+  std::uint64_t High = 0;  // words 65 .. 128
 
   // Sets the bits of `words` shifted to bit p: bit k of `words` stands for word p + k + 1.
   void Mark(int p, std::uint64_t words) {
     if (p < 64) {
-      Bits[0] |= words << p;
+      Low |= words << p;
       if (p > 0) {
-        Bits[1] |= words >> (64 - p);
+        High |= words >> (64 - p);
       }
     } else {
-      Bits[1] |= words << (p - 64);
+      High |= words << (p - 64);
     }
   }
-  bool Empty() const { return (Bits[0] | Bits[1]) == 0; }
-  int First() const {
-    return Bits[0] != 0 ? std::countr_zero(Bits[0]) + 1 : std::countr_zero(Bits[1]) + 65;
-  }
-  int Last() const {
-    return Bits[1] != 0 ? 128 - std::countl_zero(Bits[1]) : 64 - std::countl_zero(Bits[0]);
-  }
+  bool Empty() const { return (Low | High) == 0; }
+  int First() const { return Low != 0 ? std::countr_zero(Low) + 1 : std::countr_zero(High) + 65; }
+  int Last() const { return High != 0 ? 128 - std::countl_zero(High) : 64 - std::countl_zero(Low); }
 };
 
 // Activity blocks: bit b of a row's block mask stands for the field words 8b + 1 .. 8b + 8, 256
@@ -391,7 +430,7 @@ inline unsigned NonZeroBytes(std::uint64_t x) {
 
 // The blocks that hold a word of `words`.
 inline unsigned BlocksOf(const TWordMask& words) {
-  return NonZeroBytes(words.Bits[0]) | NonZeroBytes(words.Bits[1]) << 8;
+  return NonZeroBytes(words.Low) | NonZeroBytes(words.High) << 8;
 }
 
 // The bits of x at positions 8k, gathered: bit k for bit 8k.
@@ -402,8 +441,8 @@ inline unsigned GatherBytes(std::uint64_t x) {
 // The blocks that hold a word of `words` or a word beside one, within the `count` blocks of the
 // row: the blocks whose words the next step may change. `blocks` are those of `words`.
 inline TBlocks BlocksAround(const TWordMask& words, unsigned blocks, int count) {
-  const unsigned firsts = GatherBytes(words.Bits[0]) | GatherBytes(words.Bits[1]) << 8;
-  const unsigned lasts = GatherBytes(words.Bits[0] >> 7) | GatherBytes(words.Bits[1] >> 7) << 8;
+  const unsigned firsts = GatherBytes(words.Low) | GatherBytes(words.High) << 8;
+  const unsigned lasts = GatherBytes(words.Low >> 7) | GatherBytes(words.High >> 7) << 8;
   return static_cast<TBlocks>((blocks | firsts >> 1 | lasts << 1) & ((1u << count) - 1));
 }
 
@@ -423,6 +462,25 @@ inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
   return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
 }
 
+// Marks in `changed` the words in `words`, at least V::Words of them, that differ between the rows
+// `next` and `cells`, V::Words at a time. The step does this once a range is evaluated, apart
+// from the adder, whose registers it would otherwise crowd.
+template <typename V>
+[[gnu::always_inline]] inline void MarkChanged(const std::uint8_t* next, const std::uint8_t* cells,
+                                               TRowRange words, TWordMask& changed) {
+  TWordMask found = changed;
+  const int last = words.Last + 1 - V::Words;
+  for (int j = words.First;; j += V::Words) {
+    j = std::min(j, last);
+    const std::size_t at = 4 * static_cast<std::size_t>(j);
+    found.Mark(j - 1, Differs(V::Load(next + at), V::Load(cells + at)));
+    if (j == last) {
+      changed = found;
+      return;
+    }
+  }
+}
+
 // Evaluates the words in `words` of a row, stores the new ones in Cells and marks in `changed`
 // those that differ from ShadowCells. The row is covered by blocks of the widest of
 // V, Narrower... that fits in its field words 1 .. fieldWords and is needed for the range, the
@@ -431,14 +489,15 @@ inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
 // beside it: a word outside the candidates has no changed word around it, so its new value is
 // the one it holds, and storing it changes nothing. Every word is stored, changed or not: an
 // unchanged word rewrites the value Cells already holds (it equals ShadowCells until the step
-// stores it), and the store costs less than a branch on change that a busy field cannot predict.
-template <typename V, typename... Narrower>
-[[gnu::always_inline]] inline void EvaluateWords(const TRowPlanes& planes, TRowRange words,
+// stores it), and the store costs less than a branch on change that a busy field cannot predict;
+// the changed words are found afterwards, by comparing the new row with ShadowCells.
+template <typename Rows, typename V, typename... Narrower>
+[[gnu::always_inline]] inline void EvaluateWords(const Rows& planes, TRowRange words,
                                                  int fieldWords, TWordMask& changed) {
   if constexpr (sizeof...(Narrower) > 0) {
     constexpr int next = std::max({Narrower::Words...});
     if (fieldWords < V::Words || words.Last - words.First + 1 <= next) {
-      EvaluateWords<Narrower...>(planes, words, fieldWords, changed);
+      EvaluateWords<Rows, Narrower...>(planes, words, fieldWords, changed);
       return;
     }
   }
@@ -446,51 +505,42 @@ template <typename V, typename... Narrower>
     words.First = std::min(words.First, fieldWords + 1 - V::Words);
     words.Last = words.First + V::Words - 1;
   }
-  // Copies of the pointers and of the changed words, which the stores into Cells cannot change,
-  // so that they stay in registers.
-  const TRowPlanes row = planes;
-  TWordMask found = changed;
+  // A copy of the pointers, which the stores into Cells cannot change, so that they stay in
+  // registers.
+  const Rows row = planes;
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
     const std::size_t at = 4 * static_cast<std::size_t>(j);
-    const V cells = V::Load(row.C + at);
-    const V next = NextCells(row, at, cells);
-    next.Store(row.Next + at);
-    found.Mark(j - 1, Differs(next, cells));
+    NextCells(row, at, row.template At<V>(1, at)).Store(row.Next + at);
     if (j == last) {
-      changed = found;
-      return;
+      break;
     }
   }
+  MarkChanged<V>(row.Next, row.Cells[1], words, changed);
 }
 
 // Evaluates the words of the blocks in `blocks`, each run of neighbouring blocks as one range,
 // and returns the words that changed.
-template <typename... V>
-[[gnu::always_inline]] inline TWordMask EvaluateBlocks(const TRowPlanes& planes, unsigned blocks,
-                                                       int fieldWords) {
+template <typename Rows, typename... V>
+[[gnu::always_inline]] inline TWordMask EvaluateBlocks(const TLifeGame& game, std::int32_t i,
+                                                       unsigned blocks) {
+  const Rows planes = Rows::Around(game, i);
+  const int fieldWords = game.WordsPerRow - 2;
   TWordMask changed;
   while (blocks != 0) {
-    EvaluateWords<V...>(planes, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
+    EvaluateWords<Rows, V...>(planes, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
   }
   return changed;
 }
 
-TRowPlanes PlanesAround(const TLifeGame& game, std::int32_t i) {
-  const std::size_t row = static_cast<std::size_t>(i) * game.Stride;
-  const std::size_t up = row - game.Stride;
-  const std::size_t down = row + game.Stride;
-  return {game.ShadowCells + up, game.ShadowCells + row, game.ShadowCells + down,
-          game.EastCells + up,   game.EastCells + row,   game.EastCells + down,
-          game.WestCells + up,   game.WestCells + row,   game.WestCells + down,
-          game.Cells + row};
-}
-
 // Each path's entry points: the kernels above compiled for one instruction set, with the block
-// sizes it offers, widest first.
+// sizes it offers, widest first. A path that reads the shifted planes keeps them up to date as it
+// settles each changed row; one that shifts the cells itself leaves them to lag within the
+// Changed ranges, as they may, and brings up to date only what falls outside the new ranges.
 struct TStepKernel {
-  void (*SettleWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
+  bool ReadsShiftedPlanes;
+  void (*RefreshWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
   void (*SettleBlocks)(const TLifeGame& game, std::int32_t y, unsigned blocks);
   TWordMask (*EvaluateBlocks)(const TLifeGame& game, std::int32_t i, unsigned blocks);
 };
@@ -500,76 +550,81 @@ TSettleRow SettleRowOf(const TLifeGame& game, std::int32_t y) {
   return {game.Cells + row, game.ShadowCells + row, game.EastCells + row, game.WestCells + row};
 }
 
-// Settles the words of the blocks in `blocks` of row y, each run of neighbouring blocks at once.
-template <typename... V>
+// Copies the words of the blocks in `blocks` of row y from Cells to ShadowCells, each run of
+// neighbouring blocks at once, and where Shift brings the shifted planes up to date around them.
+template <bool Shift, typename... V>
 [[gnu::always_inline]] inline void SettleBlocks(const TLifeGame& game, std::int32_t y,
                                                 unsigned blocks) {
   const TSettleRow row = SettleRowOf(game, y);
   while (blocks != 0) {
     const TRowRange words = TakeBlockRun(blocks, game.WordsPerRow - 2);
-    SettleWords<V...>(row, words.First, words.Last, game.Stride);
+    if constexpr (Shift) {
+      RefreshWords<V...>(row, words.First, words.Last, game.Stride);
+    } else {
+      SettleBytes<false, V...>(row, 4 * words.First, 4 * words.Last + 4);
+    }
   }
 }
 
-void SettleWordsScalar(const TLifeGame& game, std::int32_t y, TRowRange words) {
-  SettleWords<TDoubleWord, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
+void RefreshWordsScalar(const TLifeGame& game, std::int32_t y, TRowRange words) {
+  RefreshWords<TDoubleWord, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
 }
 void SettleBlocksScalar(const TLifeGame& game, std::int32_t y, unsigned blocks) {
-  SettleBlocks<TDoubleWord, TWord>(game, y, blocks);
+  SettleBlocks<true, TDoubleWord, TWord>(game, y, blocks);
 }
 TWordMask EvaluateBlocksScalar(const TLifeGame& game, std::int32_t i, unsigned blocks) {
-  return EvaluateBlocks<TWord>(PlanesAround(game, i), blocks, game.WordsPerRow - 2);
+  return EvaluateBlocks<TShiftedRows, TWord>(game, i, blocks);
 }
 
-constexpr TStepKernel kScalarKernel = {&SettleWordsScalar, &SettleBlocksScalar,
+constexpr TStepKernel kScalarKernel = {true, &RefreshWordsScalar, &SettleBlocksScalar,
                                        &EvaluateBlocksScalar};
 
 #if defined(__x86_64__) || defined(__i386__)
 
-[[gnu::target("sse2")]] void SettleWordsSse2(const TLifeGame& game, std::int32_t y,
-                                             TRowRange words) {
-  SettleWords<TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
+[[gnu::target("sse2")]] void RefreshWordsSse2(const TLifeGame& game, std::int32_t y,
+                                              TRowRange words) {
+  RefreshWords<TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
 }
 [[gnu::target("sse2")]] void SettleBlocksSse2(const TLifeGame& game, std::int32_t y,
                                               unsigned blocks) {
-  SettleBlocks<TSse2Bits, TWord>(game, y, blocks);
+  SettleBlocks<true, TSse2Bits, TWord>(game, y, blocks);
 }
 [[gnu::target("sse2")]] TWordMask EvaluateBlocksSse2(const TLifeGame& game, std::int32_t i,
                                                      unsigned blocks) {
-  return EvaluateBlocks<TSse2Bits, TWord>(PlanesAround(game, i), blocks, game.WordsPerRow - 2);
+  return EvaluateBlocks<TShiftedRows, TSse2Bits, TWord>(game, i, blocks);
 }
-[[gnu::target("avx2")]] void SettleWordsAvx2(const TLifeGame& game, std::int32_t y,
-                                             TRowRange words) {
-  SettleWords<TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last,
-                                           game.Stride);
+[[gnu::target("avx2")]] void RefreshWordsAvx2(const TLifeGame& game, std::int32_t y,
+                                              TRowRange words) {
+  RefreshWords<TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last,
+                                            game.Stride);
 }
 [[gnu::target("avx2")]] void SettleBlocksAvx2(const TLifeGame& game, std::int32_t y,
                                               unsigned blocks) {
-  SettleBlocks<TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
+  SettleBlocks<true, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
 }
 [[gnu::target("avx2")]] TWordMask EvaluateBlocksAvx2(const TLifeGame& game, std::int32_t i,
                                                      unsigned blocks) {
-  return EvaluateBlocks<TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), blocks,
-                                                     game.WordsPerRow - 2);
+  return EvaluateBlocks<TShiftedRows, TAvx2Bits, TSse2Bits, TWord>(game, i, blocks);
 }
-[[CELLARION_AVX512]] void SettleWordsAvx512(const TLifeGame& game, std::int32_t y,
-                                            TRowRange words) {
-  SettleWords<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First,
-                                                        words.Last, game.Stride);
+[[CELLARION_AVX512]] void RefreshWordsAvx512(const TLifeGame& game, std::int32_t y,
+                                             TRowRange words) {
+  RefreshWords<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First,
+                                                         words.Last, game.Stride);
 }
 [[CELLARION_AVX512]] void SettleBlocksAvx512(const TLifeGame& game, std::int32_t y,
                                              unsigned blocks) {
-  SettleBlocks<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
+  SettleBlocks<false, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
 }
 [[CELLARION_AVX512]] TWordMask EvaluateBlocksAvx512(const TLifeGame& game, std::int32_t i,
                                                     unsigned blocks) {
-  return EvaluateBlocks<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(PlanesAround(game, i), blocks,
-                                                                  game.WordsPerRow - 2);
+  return EvaluateBlocks<TCellRows, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, i, blocks);
 }
 
-constexpr TStepKernel kSse2Kernel = {&SettleWordsSse2, &SettleBlocksSse2, &EvaluateBlocksSse2};
-constexpr TStepKernel kAvx2Kernel = {&SettleWordsAvx2, &SettleBlocksAvx2, &EvaluateBlocksAvx2};
-constexpr TStepKernel kAvx512Kernel = {&SettleWordsAvx512, &SettleBlocksAvx512,
+constexpr TStepKernel kSse2Kernel = {true, &RefreshWordsSse2, &SettleBlocksSse2,
+                                     &EvaluateBlocksSse2};
+constexpr TStepKernel kAvx2Kernel = {true, &RefreshWordsAvx2, &SettleBlocksAvx2,
+                                     &EvaluateBlocksAvx2};
+constexpr TStepKernel kAvx512Kernel = {false, &RefreshWordsAvx512, &SettleBlocksAvx512,
                                        &EvaluateBlocksAvx512};
 
 #endif
@@ -754,7 +809,7 @@ void TLifeGame::ReleaseBuffers() {
   if (ChangedRows != nullptr) {
     Allocator.Release(ChangedRows);
   }
-  ChangedRows = CandidateRows = FreshRows = nullptr;
+  ChangedRows = CandidateRows = StaleRows = nullptr;
   ActiveBlocks = nullptr;
   MarkedBegin = MarkedEnd = 0;
 }
@@ -790,8 +845,8 @@ void TLifeGame::Resize(std::int32_t width, std::int32_t height) {
     throw;
   }
   CandidateRows = ChangedRows + words;
-  FreshRows = CandidateRows + words;
-  ActiveBlocks = reinterpret_cast<std::uint16_t*>(FreshRows + words);
+  StaleRows = CandidateRows + words;
+  ActiveBlocks = reinterpret_cast<std::uint16_t*>(StaleRows + words);
   for (std::size_t k = 0; k < words; ++k) {
     CandidateRows[k] = RowsBetween(k, 1, Height - 2);
   }
@@ -824,7 +879,7 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   TRowRange& changed = Changed.Ranges[y];
   changed = {std::min(changed.First, w), std::max(changed.Last, w)};
   MarkRow(ChangedRows, y);
-  FreshRows[y / kRowsPerWord] &= ~(std::uint32_t{1} << (y % kRowsPerWord));
+  MarkRow(StaleRows, y);
   ActiveBlocks[y] |= BlocksAround(w, WordsPerRow - 2);
   const std::size_t summary = static_cast<std::size_t>(y / kRowsPerWord);
   MarkedBegin = MarkedBegin == MarkedEnd ? summary : std::min(MarkedBegin, summary);
@@ -840,25 +895,29 @@ void TLifeGame::NextGeneration() {
   MarkedBegin = begin;
   MarkedEnd = end;
   if (begin < end) {
-    RefreshShiftedPlanes(begin, end);
+    RefreshStaleRows(begin, end);
     SpreadCandidates(begin, end);
-    ResetChanged(begin, end);
+    std::fill(ChangedRows + begin, ChangedRows + end, 0);
     if (Height > 2) {
       Evaluate(begin, end);
     }
-    ActiveBlocks[0] = ActiveBlocks[Height - 1] = 0;
+    SettleEdgeRows();
   }
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
 
-// The rows that the last step settled for its own changes are up to date, unless an edit has
-// touched them since; the others are refreshed here, over their whole Changed range. Cells equals
-// ShadowCells between operations, so the settling copies nothing new.
-void TLifeGame::RefreshShiftedPlanes(std::size_t begin, std::size_t end) {
+// A path that reads the shifted planes needs them up to date before it evaluates anything: the
+// rows that edits, or a step on a path that lets them lag, have left behind are refreshed over
+// their whole Changed range. Cells equals ShadowCells between operations, so the refresh copies
+// nothing new.
+void TLifeGame::RefreshStaleRows(std::size_t begin, std::size_t end) {
+  const TStepKernel& kernel = KernelFor(Path);
   for (std::size_t k = begin; k < end; ++k) {
-    ForEachRow(ChangedRows[k] & ~FreshRows[k], k,
-               [&](std::int32_t y) { KernelFor(Path).SettleWords(*this, y, Changed.Ranges[y]); });
-    FreshRows[k] = 0;
+    if (kernel.ReadsShiftedPlanes) {
+      ForEachRow(StaleRows[k], k,
+                 [&](std::int32_t y) { kernel.RefreshWords(*this, y, Changed.Ranges[y]); });
+    }
+    StaleRows[k] = 0;
   }
 }
 
@@ -878,32 +937,18 @@ void TLifeGame::SpreadCandidates(std::size_t begin, std::size_t end) {
   }
 }
 
-// Changed.Reset(), on the rows that are not empty.
-void TLifeGame::ResetChanged(std::size_t begin, std::size_t end) {
-  for (std::size_t k = begin; k < end; ++k) {
-    ForEachRow(ChangedRows[k], k, [&](std::int32_t y) {
-      Changed.Ranges[y] = {WordsPerRow - 1, -1};
-    });
-    ChangedRows[k] = 0;
-  }
-}
-
-// Reads only ShadowCells and the shifted planes and writes only Cells, so the words of a step can
-// be evaluated in any order. Row i evaluates the activity blocks of rows i - 1 .. i + 1, which
-// hold every word that can change; as it goes, each row's blocks are replaced by those of its
-// own changes, the old ones of the row above being kept for the row below. The rows go in
-// ascending order, and a changed row is settled once the row below it has been evaluated, the
-// last one to read it, while its words are in the cache.
+// Reads only ShadowCells and writes only Cells, so the words of a step can be evaluated in any
+// order. Row i evaluates the activity blocks of rows i - 1 .. i + 1, which hold every word that
+// can change; as it goes, each row's Changed range and blocks are replaced by those of its own
+// changes, the old blocks of the row above being kept for the row below. Every row with a
+// Changed range has blocks, so it is visited here. The rows go in ascending order, and a changed
+// row is settled once the row below it has been evaluated, the last one to read it, while its
+// words are in the cache.
 void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
   const TStepKernel& kernel = KernelFor(Path);
-  std::int32_t pending = -1;  // the last changed row, not yet settled, and its changed blocks
-  unsigned pendingBlocks = 0;
   const int blockCount = (WordsPerRow - 2 + kBlockWords - 1) / kBlockWords;
-  const auto settle = [&] {
-    kernel.SettleBlocks(*this, pending, pendingBlocks);
-    MarkRow(FreshRows, pending);
-  };
-  std::int32_t previous = -1;  // the last row evaluated, and the blocks it had before
+  TUnsettledRow pending = {-1, 0, {}};  // the last changed row, not yet settled
+  std::int32_t previous = -1;           // the last row evaluated, and the blocks it had before
   TBlocks previousBlocks = 0;
   ForEachRow(CandidateRows, begin, end, [&](std::int32_t i) {
     const TBlocks above = previous == i - 1 ? previousBlocks : ActiveBlocks[i - 1];
@@ -913,20 +958,64 @@ void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
     if (blocks == 0) {
       return;
     }
+    const TRowRange before = std::exchange(Changed.Ranges[i], {WordsPerRow - 1, -1});
     const TWordMask changed = kernel.EvaluateBlocks(*this, i, blocks);
-    if (pending >= 0) {
-      settle();
-      pending = -1;
+    SettleRow(std::exchange(pending, {-1, 0, {}}));
+    if (changed.Empty()) {
+      if (!kernel.ReadsShiftedPlanes) {
+        RefreshOutside(i, before, Changed.Ranges[i]);
+      }
+      return;
     }
-    if (!changed.Empty()) {
-      Changed.Ranges[i] = {changed.First(), changed.Last()};
-      MarkRow(ChangedRows, i);
-      pending = i;
-      pendingBlocks = BlocksOf(changed);
-      ActiveBlocks[i] = BlocksAround(changed, pendingBlocks, blockCount);
-    }
+    Changed.Ranges[i] = {changed.First(), changed.Last()};
+    MarkRow(ChangedRows, i);
+    pending = {i, BlocksOf(changed), before};
+    ActiveBlocks[i] = BlocksAround(changed, pending.Blocks, blockCount);
   });
-  if (pending >= 0) {
-    settle();
+  SettleRow(pending);
+}
+
+// Copies the changed blocks of a row to ShadowCells (nothing for Row -1). A path that lets the
+// shifted planes lag within the row's new Changed range brings up to date what lagged outside it.
+void TLifeGame::SettleRow(const TUnsettledRow& row) {
+  if (row.Row < 0) {
+    return;
+  }
+  const TStepKernel& kernel = KernelFor(Path);
+  kernel.SettleBlocks(*this, row.Row, row.Blocks);
+  if (!kernel.ReadsShiftedPlanes) {
+    RefreshOutside(row.Row, row.Before, Changed.Ranges[row.Row]);
+    MarkRow(StaleRows, row.Row);
+  }
+}
+
+// The shifted planes may lag only within a row's Changed range (and the byte beside each end), so
+// when the range goes from `before` to `now` the words of `before` outside `now` are brought up to
+// date. ShadowCells holds the row's final cells there.
+void TLifeGame::RefreshOutside(std::int32_t y, TRowRange before, TRowRange now) {
+  if (before.Last < before.First) {
+    return;
+  }
+  const TStepKernel& kernel = KernelFor(Path);
+  if (now.Last < now.First) {
+    kernel.RefreshWords(*this, y, before);
+    return;
+  }
+  if (before.First < now.First) {
+    kernel.RefreshWords(*this, y, {before.First, std::min(before.Last, now.First - 1)});
+  }
+  if (before.Last > now.Last) {
+    kernel.RefreshWords(*this, y, {std::max(before.First, now.Last + 1), before.Last});
+  }
+}
+
+// Rows 0 and Height - 1 are never evaluated: their edits are forgotten once the shifted planes
+// have caught up with them.
+void TLifeGame::SettleEdgeRows() {
+  for (const std::int32_t y : {0, Height - 1}) {
+    const TRowRange before = std::exchange(Changed.Ranges[y], {WordsPerRow - 1, -1});
+    RefreshOutside(y, before, Changed.Ranges[y]);
+    ChangedRows[y / kRowsPerWord] &= ~(std::uint32_t{1} << (y % kRowsPerWord));
+    ActiveBlocks[y] = 0;
   }
 }

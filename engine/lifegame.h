@@ -41,46 +41,54 @@
 //   2. Both guard words of every row of Cells and ShadowCells are zero.
 //   3. Bytes 0 and Stride - 1 of every row of EastCells and WestCells are zero.
 //   4. Every other byte b of row y of EastCells and WestCells equals ShadowCells shifted, except
-//      that it may lag where 4 * First - 1 <= b <= 4 * Last + 4 for row y's Changed range. The
-//      next step refreshes those bytes before it evaluates anything.
+//      that it may lag where 4 * First - 1 <= b <= 4 * Last + 4 for row y's Changed range.
 //   5. Every word changed in Cells since the last step began lies in its row's Changed range,
 //      and every empty Changed range is the one Reset writes.
 //   6. Rows 0 and Height - 1 of Candidates are empty.
 //   7. Bit y of ChangedRows is set exactly when row y of Changed is not empty.
 //
-// Row summaries
-// -------------
+// Row summaries and activity blocks
+// ---------------------------------
 // ChangedRows holds one bit per row, bit y % 32 of word y / 32, set for the rows whose Changed
 // range is not empty; the bits past Height - 1 in the last word are zero. Edits and the step keep
 // it, and whoever writes Changed.Ranges directly sets the row's bit as well. With it and two
 // private summaries of the same shape the step visits only the rows that changed and the rows
-// next to them, so a field of still lifes costs one look at Height / 32 words.
+// next to them, and it looks only at the summary words between the first and the last marked
+// one, so a field of still lifes costs a few operations.
+//
+// Within a row the step keeps, privately, a bit for each block of 256 cells (8 words) that holds
+// a changed word or a word beside one, as edits and its own changes leave them: 2 bytes a row,
+// 8 KiB for the largest field, beside its 8.5 MB of planes. A row evaluates only the blocks
+// marked in it and in the rows above and below, so two changes far apart cost two blocks, not
+// the span between them. The rows are at most 4096 cells wide (16 blocks).
 //
 // The step
 // --------
-// NextGeneration refreshes EastCells and WestCells from ShadowCells within one byte of every
-// changed word, spreads Changed by one word and one row into Candidates, evaluates each
-// candidate word of rows 1 to Height - 2 from ShadowCells and the shifted planes into Cells
-// while Changed collects the words that changed, and copies those words to ShadowCells.
-//
-// The rows are evaluated in ascending order, and each changed row is settled as soon as the row
-// below it, the last one to read it, has been evaluated: its words are copied to ShadowCells and
-// the shifted planes refreshed around them while they are still in the cache. The next step then
-// refreshes only the rows that edits have touched since.
+// NextGeneration spreads Changed by one word and one row into Candidates, evaluates the marked
+// blocks of rows 1 to Height - 2 from ShadowCells into Cells, and records in Changed the first
+// and the last word of each row that changed, which it finds by comparing the new words with
+// ShadowCells. Words outside the candidates that a block takes in get their own value again, as
+// no word near them changed. The rows are evaluated in ascending order, and each changed row is
+// settled as soon as the row below it, the last one to read it, has been evaluated: its changed
+// blocks are copied to ShadowCells while they are still in the cache.
 //
 // Candidates ends every step as TRangeSet::Spread leaves it, empty rows included; the step
 // writes only the rows that Spread may have changed, the rows next to a changed row and those
 // it gave a non-empty range the step before, since every other row already holds the empty range
 // that three empty rows give.
 //
-// The evaluation and the refresh handle several words with one operation. A path is chosen for
-// all fields by TLifeGame::Path: Scalar takes one word at a time on every processor, Sse2 four
-// and Avx2 eight on x86 processors that have them. A candidate range is covered by the widest
-// blocks that fit in the row's field words, the last one overlapping the one before. A range
-// shorter than a block is widened into the field words beside it: no word near them changed, so
-// their new value is the one they hold. The refresh writes exactly its bytes, with narrower
-// blocks where a wide one does not fit. Every path gives the same planes and tables, bit for bit
-// and range for range.
+// Paths
+// -----
+// The evaluation handles several words with one operation. A path is chosen for all fields by
+// TLifeGame::Path: Scalar takes one word at a time on every processor, Sse2 four, Avx2 eight and
+// Avx512 sixteen on x86 processors that have them, each with narrower blocks where a wide one
+// does not fit. Scalar, Sse2 and Avx2 read each cell's neighbours from the shifted planes, so
+// they bring those up to date before evaluating (where edits left them behind) and as they
+// settle each changed block. Avx512 shifts the neighbours out of ShadowCells itself, which its
+// three-input instructions make cheap, and reads and writes half the memory: it lets the shifted
+// planes lag within the Changed ranges, as invariant 4 allows, and brings up to date only what
+// lagged outside the new ranges. All paths give the same Cells, ShadowCells and tables, bit for
+// bit and range for range, and the same shifted planes outside the Changed ranges.
 //
 // Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
 // a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.
@@ -139,7 +147,7 @@ struct TFieldAllocator {
 };
 
 // The instruction sets the step can work with: one word per operation on any processor, four
-// with SSE2, eight with AVX2. All give the same results.
+// with SSE2, eight with AVX2, sixteen with AVX-512. All give the same results.
 enum class TStepPath { Scalar, Sse2, Avx2, Avx512 };
 
 class TLifeGame {
@@ -188,13 +196,12 @@ class TLifeGame {
  private:
   // Two more summaries in the block of ChangedRows, right after it: a bit for each row whose
   // Candidates range may differ from the empty range that Spread gives three empty rows, and a
-  // bit for each row whose shifted planes the last step brought up to date for its own changes
-  // and no edit has touched since.
+  // bit for each row whose shifted planes may lag within its Changed range.
   std::uint32_t* CandidateRows = nullptr;
-  std::uint32_t* FreshRows = nullptr;
+  std::uint32_t* StaleRows = nullptr;
   // For each row, a bit for each block of 256 cells (8 words) that holds a word recorded in
   // Changed or a word beside one: the blocks of the row and the rows next to it that the next
-  // step evaluates. It follows the block after the summaries.
+  // step evaluates. It follows the summaries in their block.
   std::uint16_t* ActiveBlocks = nullptr;
   // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in ChangedRows and
   // CandidateRows.
@@ -203,10 +210,19 @@ class TLifeGame {
 
   void ReleaseBuffers();
   // The phases of a step, each over the words begin .. end - 1 of the row summaries.
-  void RefreshShiftedPlanes(std::size_t begin, std::size_t end);
+  void RefreshStaleRows(std::size_t begin, std::size_t end);
   void SpreadCandidates(std::size_t begin, std::size_t end);
-  void ResetChanged(std::size_t begin, std::size_t end);
   void Evaluate(std::size_t begin, std::size_t end);
+  // A row that the step has changed and not yet copied to ShadowCells: its changed blocks and its
+  // Changed range before the step.
+  struct TUnsettledRow {
+    std::int32_t Row;
+    unsigned Blocks;
+    TRowRange Before;
+  };
+  void SettleRow(const TUnsettledRow& row);
+  void RefreshOutside(std::int32_t y, TRowRange before, TRowRange now);
+  void SettleEdgeRows();
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H

@@ -1,7 +1,8 @@
 // Random fields and random edits, stepped on every path the processor supports side by side:
 // each step compared with a plain cell-by-cell evaluation, Changed with the words that changed and
-// Candidates with what Spread gives, the field's invariants checked after every edit burst and
-// every step, and the fields of all paths compared with each other byte for byte.
+// Candidates with what Spread gives, the field's invariants checked on every path after every
+// edit burst and every step, and the fields of all paths compared with each other byte for byte
+// where the invariants fix the bytes; and a field that changes path between steps.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/lifegame.h"
 #include "tests/lifegame_sidebyside.h"
@@ -123,6 +125,33 @@ TEST_P(LifeGameRowBlocks, EditsBesideEach32RowBoundaryOfAStillFieldReachAcrossIt
         ASSERT_TRUE(fields_.CheckStep()) << " in step " << step;
       }
     }
+  }
+}
+
+// A field may take another path from one step to the next: a path that reads the shifted planes
+// must find them up to date after steps on one that lets them lag within the Changed ranges.
+TEST(LifeGamePathChange, EveryStepMatchesACellByCellEvaluationWhenThePathChangesBetweenSteps) {
+  const std::vector<TStepPath> paths = lifetest::SupportedPaths();
+  std::mt19937 random(7);
+  TLifeGame game;
+  game.Resize(160, 40);
+  lifetest::ReferenceField reference(game.Width, game.Height);
+  const auto flip = [&](int x, int y) {
+    game.ToggleCell(x, y);
+    reference.Set(x, y, game.GetCell(x, y));
+  };
+  for (int n = 0; n < 2000; ++n) {
+    flip(static_cast<int>(random() % 160), static_cast<int>(random() % 40));
+  }
+  for (int step = 1; step <= 400; ++step) {
+    if (step % 5 == 0) {
+      flip(static_cast<int>(random() % 160), static_cast<int>(random() % 40));
+    }
+    const lifetest::PathScope scope(paths[random() % paths.size()]);
+    game.NextGeneration();
+    reference.Step();
+    ASSERT_TRUE(lifetest::SameCells(game, reference)) << "step " << step;
+    ASSERT_TRUE(lifetest::InvariantsHold(game)) << "step " << step;
   }
 }
 

@@ -1,7 +1,7 @@
 // One field for each step path the processor supports, all given the same edits and steps, beside
 // a cell-by-cell reference: the scalar field is compared with the reference and with the Changed
 // and Candidates tables the edits and steps must leave, and every other field with the scalar
-// one, byte for byte.
+// one, byte for byte where the field's invariants fix the bytes, and by its invariants.
 
 #ifndef CELLARION_TESTS_LIFEGAME_SIDEBYSIDE_H
 #define CELLARION_TESTS_LIFEGAME_SIDEBYSIDE_H
@@ -34,14 +34,14 @@ inline ::testing::AssertionResult SameCells(const TLifeGame& game,
   return ::testing::AssertionSuccess();
 }
 
-// Every plane byte, both range tables and the row summary of `game` against `other`'s.
+// Every byte of Cells and ShadowCells, both range tables and the row summary of `game` against
+// `other`'s. The shifted planes follow from ShadowCells except where they may lag, inside the
+// Changed ranges, and there the paths may differ: one that shifts the cells itself lets them lag,
+// one that reads them keeps them up to date. Each path's invariants check the rest of them.
 inline ::testing::AssertionResult SameField(const TLifeGame& game, const TLifeGame& other) {
   const std::size_t bytes = static_cast<std::size_t>(game.Height) * game.Stride;
   const std::pair<const char*, std::pair<const std::uint8_t*, const std::uint8_t*>> planes[] = {
-      {"Cells", {game.Cells, other.Cells}},
-      {"EastCells", {game.EastCells, other.EastCells}},
-      {"WestCells", {game.WestCells, other.WestCells}},
-      {"ShadowCells", {game.ShadowCells, other.ShadowCells}}};
+      {"Cells", {game.Cells, other.Cells}}, {"ShadowCells", {game.ShadowCells, other.ShadowCells}}};
   for (const auto& [name, pair] : planes) {
     const auto [mine, theirs] = std::mismatch(pair.first, pair.first + bytes, pair.second);
     if (mine != pair.first + bytes) {
@@ -183,6 +183,9 @@ class FieldsOnEveryPath {
     for (std::size_t p = 1; p < paths_.size(); ++p) {
       if (::testing::AssertionResult same = SameField(games_[p], First()); !same) {
         return same << " on the " << PathName(paths_[p]) << " path";
+      }
+      if (::testing::AssertionResult held = InvariantsHold(games_[p]); !held) {
+        return held << " on the " << PathName(paths_[p]) << " path";
       }
     }
     return ::testing::AssertionSuccess();
