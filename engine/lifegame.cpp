@@ -392,58 +392,38 @@ template <typename V, typename Rows>
   return OrAnd(ones, cells.Here, XorAndNot(oddHigh, onesCarry, manyHigh));
 }
 
-// One bit for each field word of a row, bit w - 1 standing for word w: a row of at most 4096
-// cells has at most 128 of them.
-struct TWordMask {
-  std::uint64_t Low = 0;   // words 1 .. 64
-  std::uint64_t High = 0;  // words 65 .. 128
-
-  // Sets the bits of `words` shifted to bit p: bit k of `words` stands for word p + k + 1.
-  void Mark(int p, std::uint64_t words) {
-    if (p < 64) {
-      Low |= words << p;
-      if (p > 0) {
-        High |= words >> (64 - p);
-      }
-    } else {
-      High |= words << (p - 64);
-    }
-  }
-  bool Empty() const { return (Low | High) == 0; }
-  int First() const { return Low != 0 ? std::countr_zero(Low) + 1 : std::countr_zero(High) + 65; }
-  int Last() const { return High != 0 ? 128 - std::countl_zero(High) : 64 - std::countl_zero(Low); }
-};
-
 // Activity blocks: bit b of a row's block mask stands for the field words 8b + 1 .. 8b + 8, 256
 // cells, so a row of 4096 cells has 16 blocks.
 constexpr int kBlockWords = 8;
 using TBlocks = std::uint16_t;
 
-// A bit for every byte of x that is not zero: bit k for byte k.
-inline unsigned NonZeroBytes(std::uint64_t x) {
-  x |= x >> 4;
-  x |= x >> 2;
-  x |= x >> 1;
-  x &= 0x0101010101010101u;
-  return static_cast<unsigned>((x * 0x0102040810204080u) >> 56);
+// What one row's evaluation changed: the first to the last changed word (empty when none did),
+// the blocks that may hold a changed word, and those that may hold a changed word or a word
+// beside one, which the next step evaluates.
+struct TRowChanges {
+  TRowRange Words;
+  unsigned Blocks;
+  unsigned Around;
+};
+
+// The blocks first .. last.
+inline unsigned BlocksBetween(int first, int last) {
+  return (2u << last) - (1u << first);
 }
 
-// The blocks that hold a word of `words`.
-inline unsigned BlocksOf(const TWordMask& words) {
-  return NonZeroBytes(words.Low) | NonZeroBytes(words.High) << 8;
-}
-
-// The bits of x at positions 8k, gathered: bit k for bit 8k.
-inline unsigned GatherBytes(std::uint64_t x) {
-  return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
-}
-
-// The blocks that hold a word of `words` or a word beside one, within the `count` blocks of the
-// row: the blocks whose words the next step may change. `blocks` are those of `words`.
-inline TBlocks BlocksAround(const TWordMask& words, unsigned blocks, int count) {
-  const unsigned firsts = GatherBytes(words.Low) | GatherBytes(words.High) << 8;
-  const unsigned lasts = GatherBytes(words.Low >> 7) | GatherBytes(words.High >> 7) << 8;
-  return static_cast<TBlocks>((blocks | firsts >> 1 | lasts << 1) & ((1u << count) - 1));
+// Adds the changed words `words` of one run of blocks, within the field words 1 .. fieldWords.
+inline void AddRunChanges(TRowChanges& changes, TRowRange words, int fieldWords) {
+  if (words.Last < words.First) {
+    return;
+  }
+  const auto block = [](int w) { return (w - 1) / kBlockWords; };
+  if (changes.Blocks == 0) {
+    changes.Words.First = words.First;
+  }
+  changes.Words.Last = words.Last;
+  changes.Blocks |= BlocksBetween(block(words.First), block(words.Last));
+  changes.Around |= BlocksBetween(block(std::max(words.First - 1, 1)),
+                                  block(std::min(words.Last + 1, fieldWords)));
 }
 
 // The same for the single word w.
@@ -462,21 +442,33 @@ inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
   return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
 }
 
-// Marks in `changed` the words in `words`, at least V::Words of them, that differ between the rows
-// `next` and `cells`, V::Words at a time. The step does this once a range is evaluated, apart
-// from the adder, whose registers it would otherwise crowd.
+// The lanes of block j, words j .. j + V::Words - 1, in which the rows `next` and `cells` differ.
 template <typename V>
-[[gnu::always_inline]] inline void MarkChanged(const std::uint8_t* next, const std::uint8_t* cells,
-                                               TRowRange words, TWordMask& changed) {
-  TWordMask found = changed;
+[[gnu::always_inline]] inline unsigned BlockDiffers(const std::uint8_t* next,
+                                                    const std::uint8_t* cells, int j) {
+  const std::size_t at = 4 * static_cast<std::size_t>(j);
+  return Differs(V::Load(next + at), V::Load(cells + at));
+}
+
+// The first and the last of the words in `words`, at least V::Words of them, that differ between
+// the rows `next` and `cells`, or an empty range (Last < First). A block at a time from the front
+// finds the first, then from the back the last; in a busy row each search ends in its first block.
+template <typename V>
+[[gnu::always_inline]] inline TRowRange ChangedWords(const std::uint8_t* next,
+                                                     const std::uint8_t* cells, TRowRange words) {
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
-    const std::size_t at = 4 * static_cast<std::size_t>(j);
-    found.Mark(j - 1, Differs(V::Load(next + at), V::Load(cells + at)));
+    if (const unsigned front = BlockDiffers<V>(next, cells, j)) {
+      for (int k = last;; k -= V::Words) {
+        k = std::max(k, j);
+        if (const unsigned back = BlockDiffers<V>(next, cells, k)) {
+          return {j + std::countr_zero(front), k + static_cast<int>(std::bit_width(back)) - 1};
+        }
+      }
+    }
     if (j == last) {
-      changed = found;
-      return;
+      return {words.First, words.First - 1};
     }
   }
 }
@@ -492,13 +484,12 @@ template <typename V>
 // stores it), and the store costs less than a branch on change that a busy field cannot predict;
 // the changed words are found afterwards, by comparing the new row with ShadowCells.
 template <typename Rows, typename V, typename... Narrower>
-[[gnu::always_inline]] inline void EvaluateWords(const Rows& planes, TRowRange words,
-                                                 int fieldWords, TWordMask& changed) {
+[[gnu::always_inline]] inline TRowRange EvaluateWords(const Rows& planes, TRowRange words,
+                                                      int fieldWords) {
   if constexpr (sizeof...(Narrower) > 0) {
     constexpr int next = std::max({Narrower::Words...});
     if (fieldWords < V::Words || words.Last - words.First + 1 <= next) {
-      EvaluateWords<Rows, Narrower...>(planes, words, fieldWords, changed);
-      return;
+      return EvaluateWords<Rows, Narrower...>(planes, words, fieldWords);
     }
   }
   if (words.Last - words.First + 1 < V::Words) {
@@ -514,24 +505,25 @@ template <typename Rows, typename V, typename... Narrower>
     const std::size_t at = 4 * static_cast<std::size_t>(j);
     NextCells(row, at, row.template At<V>(1, at)).Store(row.Next + at);
     if (j == last) {
-      break;
+      return ChangedWords<V>(row.Next, row.Cells[1], words);
     }
   }
-  MarkChanged<V>(row.Next, row.Cells[1], words, changed);
 }
 
 // Evaluates the words of the blocks in `blocks`, each run of neighbouring blocks as one range,
-// and returns the words that changed.
+// and gathers what changed in each.
 template <typename Rows, typename... V>
-[[gnu::always_inline]] inline TWordMask EvaluateBlocks(const TLifeGame& game, std::int32_t i,
-                                                       unsigned blocks) {
+[[gnu::always_inline]] inline TRowChanges EvaluateBlocks(const TLifeGame& game, std::int32_t i,
+                                                         unsigned blocks) {
   const Rows planes = Rows::Around(game, i);
   const int fieldWords = game.WordsPerRow - 2;
-  TWordMask changed;
+  TRowChanges changes = {{game.WordsPerRow - 1, -1}, 0, 0};
   while (blocks != 0) {
-    EvaluateWords<Rows, V...>(planes, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
+    const TRowRange changed =
+        EvaluateWords<Rows, V...>(planes, TakeBlockRun(blocks, fieldWords), fieldWords);
+    AddRunChanges(changes, changed, fieldWords);
   }
-  return changed;
+  return changes;
 }
 
 // Each path's entry points: the kernels above compiled for one instruction set, with the block
@@ -542,7 +534,7 @@ struct TStepKernel {
   bool ReadsShiftedPlanes;
   void (*RefreshWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
   void (*SettleBlocks)(const TLifeGame& game, std::int32_t y, unsigned blocks);
-  TWordMask (*EvaluateBlocks)(const TLifeGame& game, std::int32_t i, unsigned blocks);
+  TRowChanges (*EvaluateBlocks)(const TLifeGame& game, std::int32_t i, unsigned blocks);
 };
 
 TSettleRow SettleRowOf(const TLifeGame& game, std::int32_t y) {
@@ -572,7 +564,7 @@ void RefreshWordsScalar(const TLifeGame& game, std::int32_t y, TRowRange words) 
 void SettleBlocksScalar(const TLifeGame& game, std::int32_t y, unsigned blocks) {
   SettleBlocks<true, TDoubleWord, TWord>(game, y, blocks);
 }
-TWordMask EvaluateBlocksScalar(const TLifeGame& game, std::int32_t i, unsigned blocks) {
+TRowChanges EvaluateBlocksScalar(const TLifeGame& game, std::int32_t i, unsigned blocks) {
   return EvaluateBlocks<TShiftedRows, TWord>(game, i, blocks);
 }
 
@@ -589,8 +581,8 @@ constexpr TStepKernel kScalarKernel = {true, &RefreshWordsScalar, &SettleBlocksS
                                               unsigned blocks) {
   SettleBlocks<true, TSse2Bits, TWord>(game, y, blocks);
 }
-[[gnu::target("sse2")]] TWordMask EvaluateBlocksSse2(const TLifeGame& game, std::int32_t i,
-                                                     unsigned blocks) {
+[[gnu::target("sse2")]] TRowChanges EvaluateBlocksSse2(const TLifeGame& game, std::int32_t i,
+                                                       unsigned blocks) {
   return EvaluateBlocks<TShiftedRows, TSse2Bits, TWord>(game, i, blocks);
 }
 [[gnu::target("avx2")]] void RefreshWordsAvx2(const TLifeGame& game, std::int32_t y,
@@ -602,8 +594,8 @@ constexpr TStepKernel kScalarKernel = {true, &RefreshWordsScalar, &SettleBlocksS
                                               unsigned blocks) {
   SettleBlocks<true, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
 }
-[[gnu::target("avx2")]] TWordMask EvaluateBlocksAvx2(const TLifeGame& game, std::int32_t i,
-                                                     unsigned blocks) {
+[[gnu::target("avx2")]] TRowChanges EvaluateBlocksAvx2(const TLifeGame& game, std::int32_t i,
+                                                       unsigned blocks) {
   return EvaluateBlocks<TShiftedRows, TAvx2Bits, TSse2Bits, TWord>(game, i, blocks);
 }
 [[CELLARION_AVX512]] void RefreshWordsAvx512(const TLifeGame& game, std::int32_t y,
@@ -615,8 +607,8 @@ constexpr TStepKernel kScalarKernel = {true, &RefreshWordsScalar, &SettleBlocksS
                                              unsigned blocks) {
   SettleBlocks<false, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
 }
-[[CELLARION_AVX512]] TWordMask EvaluateBlocksAvx512(const TLifeGame& game, std::int32_t i,
-                                                    unsigned blocks) {
+[[CELLARION_AVX512]] TRowChanges EvaluateBlocksAvx512(const TLifeGame& game, std::int32_t i,
+                                                      unsigned blocks) {
   return EvaluateBlocks<TCellRows, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, i, blocks);
 }
 
@@ -946,7 +938,6 @@ void TLifeGame::SpreadCandidates(std::size_t begin, std::size_t end) {
 // words are in the cache.
 void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
   const TStepKernel& kernel = KernelFor(Path);
-  const int blockCount = (WordsPerRow - 2 + kBlockWords - 1) / kBlockWords;
   TUnsettledRow pending = {-1, 0, {}};  // the last changed row, not yet settled
   std::int32_t previous = -1;           // the last row evaluated, and the blocks it had before
   TBlocks previousBlocks = 0;
@@ -959,18 +950,18 @@ void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
       return;
     }
     const TRowRange before = std::exchange(Changed.Ranges[i], {WordsPerRow - 1, -1});
-    const TWordMask changed = kernel.EvaluateBlocks(*this, i, blocks);
+    const TRowChanges changed = kernel.EvaluateBlocks(*this, i, blocks);
     SettleRow(std::exchange(pending, {-1, 0, {}}));
-    if (changed.Empty()) {
+    if (changed.Blocks == 0) {
       if (!kernel.ReadsShiftedPlanes) {
         RefreshOutside(i, before, Changed.Ranges[i]);
       }
       return;
     }
-    Changed.Ranges[i] = {changed.First(), changed.Last()};
+    Changed.Ranges[i] = changed.Words;
     MarkRow(ChangedRows, i);
-    pending = {i, BlocksOf(changed), before};
-    ActiveBlocks[i] = BlocksAround(changed, pending.Blocks, blockCount);
+    pending = {i, changed.Blocks, before};
+    ActiveBlocks[i] = static_cast<TBlocks>(changed.Around);
   });
   SettleRow(pending);
 }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCELLARION_BENCH=ON \
   -DCELLARION_TESTS=OFF
 cmake --build build-bench --target engine_bench
-soup=${XDG_CACHE_HOME:-$HOME/.cache}/peer-bgolly/0.5_4096x4096_s1.rle
+soup=${XDG_CACHE_HOME:-$HOME/.cache}/peer-bgolly/0.5_4096x4094_s1.rle
 if [ -z "${CELLARION_SOUP_RLE:-}" ] && [ -s "$soup" ]; then
   export CELLARION_SOUP_RLE=$soup
 fi
