@@ -10,7 +10,6 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 RUN_SECONDS=${1:-10}
-SPACING=16
 cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=Release -DCELLARION_TESTS=OFF >/dev/null
 cmake --build build-soak -j "$(nproc)" --target cellarion >/dev/null
 programs=("$PWD/build-soak/app/cellarion")
@@ -26,28 +25,8 @@ trap stop_started EXIT
 
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 
-# One Shift-drag per row of the spray, as the soak sprays its field.
-spray_soup() {
-  local x y cmd
-  for ((y = SPACING / 2; y < 320; y += SPACING)); do
-    cmd=(keydown shift mousemove "$(cell_x 0)" "$(cell_y "$y")" mousedown 1)
-    for ((x = SPACING / 2; x < 480; x += SPACING)); do
-      cmd+=(sleep 0.001 mousemove "$(cell_x "$x")" "$(cell_y "$y")")
-    done
-    xdotool "${cmd[@]}" mouseup 1 keyup shift
-  done
-}
-
 live_percent() {
   convert "$SHOT" -crop "480x320+$CX+$FY" +repage -colorspace Gray -format '%[fx:mean*100]' info:
-}
-
-counter_stable() {
-  local a
-  shot counter-a
-  a=$(counter_sum "$SHOT" 320)
-  shot counter-b
-  [ "$(counter_sum "$SHOT" 320)" = "$a" ]
 }
 
 # Sprays, runs and reads the count of one program; prints its line of figures.
@@ -56,8 +35,8 @@ measure() {
   start_app "$program" "$run"
   wait_until locate_field 240 || fail "$SHOT" "no field"
   learn_digits 320 >/dev/null
-  spray_soup
-  wait_until counter_stable || fail "$SHOT" "the screen does not settle after spraying"
+  spray_soup 480 320
+  wait_until counter_stable 320 || fail "$SHOT" "the screen does not settle after spraying"
   local live
   live=$(live_percent)
   command_key c s
@@ -65,7 +44,7 @@ measure() {
   sleep "$RUN_SECONDS"
   command_key c p
   t1=$(date +%s.%N)
-  wait_until counter_stable || fail "$SHOT" "the counter keeps changing after Pause"
+  wait_until counter_stable 320 || fail "$SHOT" "the counter keeps changing after Pause"
   generations=$(read_counter "$SHOT" 320) || fail "$SHOT" "the counter cannot be read after Pause"
   # learn_digits stepped the empty field 12 times.
   generations=$((generations - 12))

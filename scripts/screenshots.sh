@@ -56,7 +56,7 @@ draw_gun() {
 }
 
 # Sprays random walks with Shift held along a short diagonal drag.
-spray_soup() {
+spray_diagonal() {
   local x cmd=(keydown shift mousemove "$(cell_x 300)" "$(cell_y 170)" mousedown 1)
   for ((x = 310; x <= 420; x += 10)); do
     cmd+=(sleep 0.02 mousemove "$(cell_x "$x")" "$(cell_y $((170 + (x - 300) / 2)))")
@@ -91,7 +91,7 @@ start_x 800x600x24
 start_app build-release/app/cellarion 1
 wait_until locate_field 240 || fail "$SHOT" "no black field below the menu bar"
 draw_gun 16 16
-spray_soup
+spray_diagonal
 shot before-start
 counter=$(counter_sum "$SHOT" 320)
 command_key c s

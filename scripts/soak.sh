@@ -26,7 +26,6 @@ scripts/deps.sh
 SOAK_SECONDS=${1:-300}
 SAMPLE_SECONDS=15
 SIZE=4096
-SPACING=16
 # Allowed growth of resident memory over the second half of the run.
 FLAT_KIB=1024
 
@@ -74,29 +73,8 @@ resize_field() {
   wait_until cell_is $((SIZE - 1)) $((SIZE - 1)) "0 0 0" || fail "$SHOT" "the field did not grow to $SIZE x $SIZE"
 }
 
-# One Shift-drag per row of the spray; the short pause between moves keeps the toolkit from
-# merging them, so that every move sprays.
-spray_soup() {
-  local x y cmd
-  for ((y = SPACING / 2; y < SIZE; y += SPACING)); do
-    cmd=(keydown shift mousemove "$(cell_x 0)" "$(cell_y "$y")" mousedown 1)
-    for ((x = SPACING / 2; x < SIZE; x += SPACING)); do
-      cmd+=(sleep 0.001 mousemove "$(cell_x "$x")" "$(cell_y "$y")")
-    done
-    xdotool "${cmd[@]}" mouseup 1 keyup shift
-  done
-}
-
 live_fraction() {
   convert "$SHOT" -crop "${SIZE}x${SIZE}+$CX+$FY" +repage -colorspace Gray -format '%[fx:mean]' info:
-}
-
-counter_stable() {
-  local a
-  shot counter-a
-  a=$(counter_sum "$SHOT" "$SIZE")
-  shot counter-b
-  [ "$(counter_sum "$SHOT" "$SIZE")" = "$a" ]
 }
 
 # Runs for SOAK_SECONDS with RSS samples; sets START_RSS, MID_RSS (the first sample from half
@@ -135,11 +113,11 @@ resize_field
 shot resized
 expect_counter 12 "$SIZE" "below the $SIZE x $SIZE field"
 echo "spraying the soup ..."
-spray_soup
-wait_until counter_stable || fail "$SHOT" "the screen does not settle after spraying"
+spray_soup "$SIZE" "$SIZE"
+wait_until counter_stable "$SIZE" || fail "$SHOT" "the screen does not settle after spraying"
 report "Soak: $SIZE x $SIZE field, soup of $(calc %.1f "$(live_fraction) * 100")% live cells, $SOAK_SECONDS s of continuous running"
 run_and_sample
-wait_until counter_stable || fail "$SHOT" "the counter keeps changing after Pause"
+wait_until counter_stable "$SIZE" || fail "$SHOT" "the counter keeps changing after Pause"
 generations=$(read_counter "$SHOT" "$SIZE") || fail "$SHOT" "the counter cannot be read after Pause"
 step_once "$SIZE"
 expect_counter $((generations + 1)) "$SIZE" "Step after the soak"

@@ -376,6 +376,29 @@ expect_counter() {
   pass "$what: the counter shows $want"
 }
 
+# Sprays a soup over a field of the given size: one Shift-drag a row, every 16th row, with a move
+# every 16 cells. The short pause between moves keeps the toolkit from merging them, so that every
+# move sprays.
+spray_soup() {
+  local width=$1 height=$2 x y cmd
+  for ((y = 8; y < height; y += 16)); do
+    cmd=(keydown shift mousemove "$(cell_x 0)" "$(cell_y "$y")" mousedown 1)
+    for ((x = 8; x < width; x += 16)); do
+      cmd+=(sleep 0.001 mousemove "$(cell_x "$x")" "$(cell_y "$y")")
+    done
+    xdotool "${cmd[@]}" mouseup 1 keyup shift
+  done
+}
+
+# Whether the counter below a field of the given height shows the same in two screenshots.
+counter_stable() {
+  local a
+  shot counter-a
+  a=$(counter_sum "$SHOT" "$1")
+  shot counter-b
+  [ "$(counter_sum "$SHOT" "$1")" = "$a" ]
+}
+
 # Captures the glyphs 0 to 9 from the counter of a new program while stepping it, then checks
 # that the counter reads 10, 11 and 12 after three more steps.
 learn_digits() {
