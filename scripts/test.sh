@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Cellarion twice, a normal build and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the whole test suite in both; then cross-builds it for
+# UndefinedBehaviorSanitizer, and runs the whole test suite in both (end-to-end runs on X11 and on
+# Wayland among them); then runs each fuzz target for a short time, and cross-builds Cellarion for
 # Windows and runs the Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
