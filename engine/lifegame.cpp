@@ -416,7 +416,10 @@ inline void AddRunChanges(TRowChanges& changes, TRowRange words, int fieldWords)
   if (words.Last < words.First) {
     return;
   }
-  const auto block = [](int w) { return (w - 1) / kBlockWords; };
+  // Field words are at least 1, so the block is an unsigned shift, not a signed division.
+  const auto block = [](int w) {
+    return static_cast<int>(static_cast<unsigned>(w - 1) / kBlockWords);
+  };
   if (changes.Blocks == 0) {
     changes.Words.First = words.First;
   }
@@ -451,12 +454,21 @@ template <typename V>
 }
 
 // The first and the last of the words in `words`, at least V::Words of them, that differ between
-// the rows `next` and `cells`, or an empty range (Last < First). A block at a time from the front
-// finds the first, then from the back the last; in a busy row each search ends in its first block.
+// the rows `next` and `cells`, or an empty range (Last < First), given the lanes that differ in
+// the first block and in the last one. Where those do not settle it, a block at a time from the
+// front finds the first, then from the back the last.
 template <typename V>
 [[gnu::always_inline]] inline TRowRange ChangedWords(const std::uint8_t* next,
-                                                     const std::uint8_t* cells, TRowRange words) {
+                                                     const std::uint8_t* cells, TRowRange words,
+                                                     unsigned firstLanes, unsigned lastLanes) {
   const int last = words.Last + 1 - V::Words;
+  if (firstLanes != 0 && lastLanes != 0) {
+    return {words.First + std::countr_zero(firstLanes),
+            last + static_cast<int>(std::bit_width(lastLanes)) - 1};
+  }
+  if (last <= words.First + V::Words && (firstLanes | lastLanes) == 0) {
+    return {words.First, words.First - 1};
+  }
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
     if (const unsigned front = BlockDiffers<V>(next, cells, j)) {
@@ -473,6 +485,17 @@ template <typename V>
   }
 }
 
+// Evaluates the block of words j .. j + V::Words - 1 of a row, stores the new words in Cells and
+// returns the lanes in which they differ from ShadowCells.
+template <typename V, typename Rows>
+[[gnu::always_inline]] inline unsigned EvaluateBlock(const Rows& row, int j) {
+  const std::size_t at = 4 * static_cast<std::size_t>(j);
+  const TNeighbours<V> cells = row.template At<V>(1, at);
+  const V next = NextCells(row, at, cells);
+  next.Store(row.Next + at);
+  return Differs(next, cells.Here);
+}
+
 // Evaluates the words in `words` of a row, stores the new ones in Cells and marks in `changed`
 // those that differ from ShadowCells. The row is covered by blocks of the widest of
 // V, Narrower... that fits in its field words 1 .. fieldWords and is needed for the range, the
@@ -481,8 +504,11 @@ template <typename V>
 // beside it: a word outside the candidates has no changed word around it, so its new value is
 // the one it holds, and storing it changes nothing. Every word is stored, changed or not: an
 // unchanged word rewrites the value Cells already holds (it equals ShadowCells until the step
-// stores it), and the store costs less than a branch on change that a busy field cannot predict;
-// the changed words are found afterwards, by comparing the new row with ShadowCells.
+// stores it), and the store costs less than a branch on change that a busy field cannot predict.
+// The changed words are found afterwards. The first and the last block are compared with the
+// row's old cells while both are in registers, which settles a busy row and a row of one or two
+// blocks; only otherwise are the new words read back from Cells, where reading a block just
+// stored would wait for the store.
 template <typename Rows, typename V, typename... Narrower>
 [[gnu::always_inline]] inline TRowRange EvaluateWords(const Rows& planes, TRowRange words,
                                                       int fieldWords) {
@@ -500,14 +526,15 @@ template <typename Rows, typename V, typename... Narrower>
   // registers.
   const Rows row = planes;
   const int last = words.Last + 1 - V::Words;
-  for (int j = words.First;; j += V::Words) {
-    j = std::min(j, last);
-    const std::size_t at = 4 * static_cast<std::size_t>(j);
-    NextCells(row, at, row.template At<V>(1, at)).Store(row.Next + at);
-    if (j == last) {
-      return ChangedWords<V>(row.Next, row.Cells[1], words);
-    }
+  const unsigned firstLanes = EvaluateBlock<V>(row, words.First);
+  if (last == words.First) {
+    return ChangedWords<V>(row.Next, row.Cells[1], words, firstLanes, firstLanes);
   }
+  for (int j = words.First + V::Words; j < last; j += V::Words) {
+    EvaluateBlock<V>(row, j);
+  }
+  const unsigned lastLanes = EvaluateBlock<V>(row, last);
+  return ChangedWords<V>(row.Next, row.Cells[1], words, firstLanes, lastLanes);
 }
 
 // Evaluates the words of the blocks in `blocks`, each run of neighbouring blocks as one range,
@@ -951,7 +978,9 @@ void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
     }
     const TRowRange before = std::exchange(Changed.Ranges[i], {WordsPerRow - 1, -1});
     const TRowChanges changed = kernel.EvaluateBlocks(*this, i, blocks);
-    SettleRow(std::exchange(pending, {-1, 0, {}}));
+    if (pending.Row >= 0) {
+      SettleRow(std::exchange(pending, {-1, 0, {}}));
+    }
     if (changed.Blocks == 0) {
       if (!kernel.ReadsShiftedPlanes) {
         RefreshOutside(i, before, Changed.Ranges[i]);
@@ -963,15 +992,14 @@ void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
     pending = {i, changed.Blocks, before};
     ActiveBlocks[i] = static_cast<TBlocks>(changed.Around);
   });
-  SettleRow(pending);
+  if (pending.Row >= 0) {
+    SettleRow(pending);
+  }
 }
 
-// Copies the changed blocks of a row to ShadowCells (nothing for Row -1). A path that lets the
-// shifted planes lag within the row's new Changed range brings up to date what lagged outside it.
+// Copies the changed blocks of a row to ShadowCells. A path that lets the shifted planes lag
+// within the row's new Changed range brings up to date what lagged outside it.
 void TLifeGame::SettleRow(const TUnsettledRow& row) {
-  if (row.Row < 0) {
-    return;
-  }
   const TStepKernel& kernel = KernelFor(Path);
   kernel.SettleBlocks(*this, row.Row, row.Blocks);
   if (!kernel.ReadsShiftedPlanes) {
