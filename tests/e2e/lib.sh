@@ -159,6 +159,8 @@ window_geometry() {
 # Asks a window to close, as its close box does.
 request_close() { wmctrl -i -c "$1"; }
 clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# Offers a file's text on the clipboard until ended, as a program that copied it would.
+serve_clipboard() { xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1; }
 
 # Waits for the program to end by itself; sets APP_STATUS to its exit status.
 # shellcheck disable=SC2034 # APP_STATUS is read by the caller.

@@ -18,7 +18,7 @@ source "$(dirname "$0")/lib.sh"
 if [ "$DISPLAY_KIND" = wayland ]; then
   # shellcheck source-path=SCRIPTDIR source=wayland.sh
   source "$E2E_DIR/wayland.sh"
-  run_unprivileged "$APP" "$POINTER"
+  run_unprivileged "$APP" "$POINTER" e2e/run_e2e.sh APP ART wayland POINTER
 fi
 trap stop_started EXIT
 

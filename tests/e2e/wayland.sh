@@ -62,6 +62,8 @@ output $WL_OUTPUT resolution $size position 0 0 scale 1
 seat seat0 xcursor_theme blank 24
 default_border none
 default_floating_border none
+# Alt+F4 closes the focused window, as on a desktop.
+bindsym Mod1+F4 kill
 EOF
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$ART/sway.conf" >"$ART/sway.log" 2>&1 &
@@ -71,19 +73,21 @@ EOF
   STARTED_PIDS+=($!)
   coproc PTR { "$pointer"; }
   STARTED_PIDS+=("$PTR_PID")
+  # Bash closes a coprocess's own descriptors in subshells; copies of them stay open there.
+  exec {PTR_REPLIES}<&"${PTR[0]}" {PTR_COMMANDS}>&"${PTR[1]}"
   pointer_answered "the virtual pointer did not start (see $ART/sway.log)"
   wait_until seat_has_keyboard_and_pointer || fail "" "the seat has no keyboard or no pointer"
 }
 
 pointer_answered() {
   local reply=
-  read -r -t 10 reply <&"${PTR[0]}" || true
+  read -r -t 10 reply <&"$PTR_REPLIES" || true
   [ "$reply" = ok ] || fail "" "$1: ${reply:-no answer}"
 }
 
 # Gives the virtual pointer one command and waits until the compositor has handled it.
 pointer_command() {
-  echo "$*" >&"${PTR[1]}"
+  echo "$*" >&"$PTR_COMMANDS"
   pointer_answered "the virtual pointer's '$*'"
 }
 
@@ -143,6 +147,7 @@ active_is() {
 }
 request_close() { swaymsg -q "[con_id=$1] kill"; }
 clipboard_text() { timeout 5 wl-paste -n 2>/dev/null; }
+serve_clipboard() { wl-copy --foreground <"$1" >/dev/null 2>&1; }
 
 # Turns xdotool's key names ("alt+c", "shift+Tab") into one wtype command line: modifiers are
 # pressed with -M and released with -m around the key.
@@ -197,13 +202,15 @@ click() {
 }
 
 # sway refuses to run as root: as root, the run is handed to an ordinary user of its own, with
-# copies of the program, the virtual pointer and these scripts in a folder of /tmp that the user
-# owns (the build folder may lie where that user cannot reach); what the run leaves is copied
-# back into ART afterwards. Returns when already unprivileged; otherwise ends with the handed
-# run's status, or skips (77) where no such user can be made.
+# copies of the program, the virtual pointer and the test scripts in a folder of /tmp that the
+# user owns (the build folder may lie where that user cannot reach); what the run leaves is
+# copied back into ART afterwards. The script (a path below tests/) is given its arguments with
+# the words APP, ART and POINTER standing for the copies. Returns when already unprivileged;
+# otherwise ends with the handed run's status, or skips (77) where no such user can be made.
 E2E_USER=cellarion-e2e
 run_unprivileged() {
-  local app=$1 pointer=$2 home status=0
+  local app=$1 pointer=$2 script=$3 home status=0 args=() arg
+  shift 3
   [ "$(id -u)" -eq 0 ] || return 0
   # Another run may make the user at the same moment: it is there either way.
   if ! id -u "$E2E_USER" >/dev/null 2>&1 &&
@@ -215,14 +222,22 @@ run_unprivileged() {
   fi
   home=$(mktemp -d /tmp/cellarion-e2e.XXXXXX)
   chmod 755 "$home"
-  mkdir -p "$home/bin"
+  mkdir -p "$home/bin" "$home/tests"
   cp "$app" "$home/bin/cellarion"
   cp "$pointer" "$home/bin/virtual_pointer"
-  cp -r "$E2E_DIR" "$home/e2e"
+  cp -r "$E2E_DIR" "$E2E_DIR/../parity" "$home/tests/"
   chown -R "$E2E_USER:" "$home"
+  for arg in "$@"; do
+    case $arg in
+      APP) args+=("$home/bin/cellarion") ;;
+      ART) args+=("$home/run") ;;
+      POINTER) args+=("$home/bin/virtual_pointer") ;;
+      *) args+=("$arg") ;;
+    esac
+  done
   echo "running as root: the compositor and the program run as the user $E2E_USER"
-  runuser -u "$E2E_USER" -- bash "$home/e2e/run_e2e.sh" "$home/bin/cellarion" "$home/run" \
-    wayland "$home/bin/virtual_pointer" || status=$?
+  runuser -u "$E2E_USER" -- env VIRTUAL_POINTER="$home/bin/virtual_pointer" \
+    bash "$home/tests/$script" "${args[@]}" || status=$?
   cp -r "$home/run/." "$ART/" 2>/dev/null || true
   rm -rf "$home"
   [ "$status" -eq 0 ] || echo "the run's screenshots and logs are copied to $ART" >&2

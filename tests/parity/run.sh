@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the parity scenarios of scenarios.txt on one build of the program: each is driven with
-# real input (xdotool) and judged from screenshots, so that the Linux build and the Windows
+# real input and judged from screenshots, so that the Linux build and the Windows
 # build under Wine are held to the same expected outcome.
-# Usage: run.sh linux|wine PROGRAM ARTEFACTS_FOLDER [SCENARIO...]   (no scenario: all of them)
+# Usage: run.sh linux|wine|wayland PROGRAM ARTEFACTS_FOLDER [SCENARIO...]   (no scenario: all of them)
 set -euo pipefail
 
 BUILD=$1
@@ -27,7 +27,7 @@ PARK_Y=740
 # The gap between two fast clicks: well inside the platform's double-click time of 500 ms.
 CLICK_GAP=0.04
 
-park_pointer() { xdotool mousemove "$PARK_X" "$PARK_Y"; }
+park_pointer() { pointer_to "$PARK_X" "$PARK_Y"; }
 
 field_sum() { crop_sum "$SHOT" "$CX" "$FY" 480 320; }
 watched_sum() { crop_sum "$SHOT" "$CX" "$FY" 480 $((320 + COUNTER_H)); }
@@ -102,7 +102,10 @@ popup_item_rows() {
 
 popup_shown() { field_covered && [ "$(popup_item_rows | wc -l)" -ge 4 ]; }
 
-click_at() { xdotool mousemove "$1" "$2" click "${3:-1}"; }
+click_at() {
+  pointer_to "$1" "$2"
+  click "${3:-1}"
+}
 click_point() { click_at "${1% *}" "${1#* }"; }
 click_command_title() { click_at "$COMMAND_X" "$MENU_Y"; }
 
@@ -113,20 +116,20 @@ click_popup_item() {
 }
 
 open_menu_by_key() {
-  xdotool key alt+c
+  press_keys alt+c
   wait_until popup_shown || fail "$SHOT" "Alt+C did not open the Command popup"
 }
 
 open_field_size() {
-  xdotool key alt+c f
+  press_keys alt+c f
   wait_until active_is_kind dialog || fail "$SHOT" "Alt+C, F did not open the Field Size dialog"
   DIALOG_WIDTH=$(active_width)
 }
 
 open_error_box() {
   open_field_size
-  xdotool key ctrl+a type 0
-  xdotool key Return
+  replace_text 0
+  press_keys Return
   wait_until active_is_kind box || fail "$SHOT" "a width of 0 did not show the message box"
 }
 
@@ -136,23 +139,24 @@ dialog_left() { ! active_is_kind dialog; }
 # Draws a row of cells with a drag, slowly enough that every position is reported.
 drag_cells() {
   local y=$1 from=$2 to=$3 x
-  xdotool mousemove "$(cell_x "$from")" "$(cell_y "$y")" mousedown 1
+  pointer_to "$(cell_x "$from")" "$(cell_y "$y")"
+  button_down 1
   wait_until cell_is "$from" "$y" "255 255 255" || fail "$SHOT" "the drag did not start"
   for ((x = from + 1; x <= to; x++)); do
-    xdotool mousemove "$(cell_x "$x")" "$(cell_y "$y")"
+    pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
     wait_until cell_is "$x" "$y" "255 255 255" || fail "$SHOT" "the drag did not reach $x,$y"
   done
-  xdotool mouseup 1
+  button_up 1
   park_pointer
 }
 
 # Ten clicks along row 100, from x 100, the given number of pixels apart.
 fast_clicks() {
-  local step=$1 i cmd=()
+  local step=$1 i
   for ((i = 0; i < 10; i++)); do
-    cmd+=(mousemove "$(cell_x $((100 + i * step)))" "$(cell_y 100)" click 1 sleep "$CLICK_GAP")
+    click_at "$(cell_x $((100 + i * step)))" "$(cell_y 100)"
+    sleep "$CLICK_GAP"
   done
-  xdotool "${cmd[@]}"
   park_pointer
 }
 
@@ -164,12 +168,12 @@ input_start_by_mouse() {
 input_menu_open() { open_menu_by_key; }
 input_menu_esc_once() {
   open_menu_by_key
-  xdotool key Escape
+  press_keys Escape
 }
 input_menu_esc_twice() {
   input_menu_esc_once
   wait_until field_clear || fail "$SHOT" "Esc did not close the popup"
-  xdotool key Escape
+  press_keys Escape
 }
 input_menu_title_again() {
   click_command_title
@@ -188,12 +192,12 @@ input_menu_key_outside() {
 }
 input_menu_item_chosen() {
   open_menu_by_key
-  xdotool key s
+  press_keys s
 }
 input_menu_keyboard() {
   drag_cells 100 200 202
-  xdotool key alt
-  xdotool key Right Down Down Down Down Return
+  press_keys Alt_L
+  press_keys Right Down Down Down Down Return
 }
 input_menu_mouse() {
   drag_cells 100 200 202
@@ -206,13 +210,16 @@ input_clicks_2px() { fast_clicks 2; }
 input_clicks_3px() { fast_clicks 3; }
 input_clicks_6px() { fast_clicks 6; }
 input_double_click() {
-  xdotool mousemove "$(cell_x 100)" "$(cell_y 100)" click --repeat 2 --delay 40 1
+  click_at "$(cell_x 100)" "$(cell_y 100)"
+  sleep "$CLICK_GAP"
+  click 1
   park_pointer
 }
 input_right_double_click() {
   drag_cells 150 200 201
-  xdotool mousemove "$(cell_x 200)" "$(cell_y 150)" click 3 sleep "$CLICK_GAP" \
-    mousemove "$(cell_x 201)" "$(cell_y 150)" click 3
+  click_at "$(cell_x 200)" "$(cell_y 150)" 3
+  sleep "$CLICK_GAP"
+  click_at "$(cell_x 201)" "$(cell_y 150)" 3
   park_pointer
 }
 # Wine's dialog has no minimise or maximise button: the click meets its caption. openbox gives
@@ -229,11 +236,11 @@ input_dialog_maximise() {
 }
 input_dialog_esc() {
   open_field_size
-  xdotool key Escape
+  press_keys Escape
 }
 input_dialog_enter() {
   open_field_size
-  xdotool key Return
+  press_keys Return
 }
 input_dialog_close_box() {
   open_field_size
@@ -242,7 +249,7 @@ input_dialog_close_box() {
 }
 input_dialog_alt_f4() {
   open_field_size
-  xdotool key alt+F4
+  press_keys alt+F4
 }
 input_frame_close_box_under_dialog() {
   open_field_size
@@ -252,11 +259,11 @@ input_frame_close_box_under_dialog() {
 input_box_shown() { open_error_box; }
 input_box_esc() {
   open_error_box
-  xdotool key Escape
+  press_keys Escape
 }
 input_box_enter() {
   open_error_box
-  xdotool key Return
+  press_keys Return
 }
 input_box_close_box() {
   open_error_box
@@ -265,7 +272,7 @@ input_box_close_box() {
 }
 input_box_alt_f4() {
   open_error_box
-  xdotool key alt+F4
+  press_keys alt+F4
 }
 # The text comes through the clipboard, as a person would bring in a long text: typed, it would
 # take minutes.
@@ -273,9 +280,9 @@ input_long_entry() {
   local server
   open_field_size
   printf '%9998s40' '' >"$ART/long-entry.txt"
-  xclip -quiet -selection clipboard -i "$ART/long-entry.txt" >/dev/null 2>&1 &
+  serve_clipboard "$ART/long-entry.txt" &
   server=$!
-  xdotool key ctrl+a ctrl+v Return
+  press_keys ctrl+a ctrl+v Return
   wait_until dialog_left
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
@@ -290,11 +297,14 @@ input_minimise_restore() {
 input_resize() {
   local x y
   read -r x y < <(frame_point corner)
-  xdotool mousemove "$x" "$y" mousedown 1 mousemove $((x + 50)) $((y + 50)) \
-    mousemove $((x + 100)) $((y + 100)) mouseup 1
+  pointer_to "$x" "$y"
+  button_down 1
+  pointer_to $((x + 50)) $((y + 50))
+  pointer_to $((x + 100)) $((y + 100))
+  button_up 1
   park_pointer
 }
-input_frame_alt_f4() { xdotool key alt+F4; }
+input_frame_alt_f4() { press_keys alt+F4; }
 input_frame_close_box() { click_point "$(frame_point close)"; }
 
 # The checks of the expected outcomes. Each prints what it saw when it fails.
@@ -337,21 +347,21 @@ expect_cells() {
 clean_state() {
   for _ in 1 2 3 4; do
     active_is_kind frame && field_clear && break
-    xdotool key Escape
+    press_keys Escape
     WAIT_SECONDS=2 wait_until active_is_kind frame || true
   done
-  xdotool key Escape
+  press_keys Escape
   open_field_size
-  xdotool key ctrl+a type 480
-  xdotool key Tab ctrl+a
-  xdotool type 320
-  xdotool key Return
+  replace_text 480
+  press_keys Tab ctrl+a
+  type_text 320
+  press_keys Return
   wait_until active_is_kind frame || return 1
   wait_until field_clear && stands_still && [ -z "$(live_cells)" ]
 }
 
 start_running() {
-  xdotool key alt+c s
+  press_keys alt+c s
   counter_moves || fail "$SHOT" "Start did not run the program"
 }
 
@@ -392,7 +402,7 @@ trim() {
 failed=()
 start_xvfb_for_build "${SCREEN}x24"
 start_build "$APP"
-while IFS='|' read -r name from _ expected wine; do
+while IFS='|' read -r name from _ expected wine wayland; do
   name=$(trim "$name")
   if [ -z "$name" ] || [ "${name:0:1}" = "#" ] || ! wanted "$name"; then
     continue
@@ -401,6 +411,11 @@ while IFS='|' read -r name from _ expected wine; do
   wine=$(trim "$wine")
   if [ "$BUILD" = wine ] && [ "$wine" != - ]; then
     echo "skipped under Wine: $name ($wine)"
+    continue
+  fi
+  wayland=$(trim "$wayland")
+  if [ "$BUILD" = wayland ] && [ "$wayland" != - ]; then
+    echo "skipped on Wayland: $name ($wayland)"
     continue
   fi
   run_scenario "$name" "$(trim "$from")" "$expected" || failed+=("$name")
