@@ -7,6 +7,7 @@
 source "$HERE/linux.sh"
 # shellcheck source-path=SCRIPTDIR source=../e2e/wayland.sh
 source "$HERE/../e2e/wayland.sh"
+: "${VIRTUAL_POINTER:?names the virtual_pointer program that gives sway its pointer}"
 run_unprivileged "$APP" "$VIRTUAL_POINTER" parity/run.sh wayland APP ART "${ONLY[@]}"
 
 start_xvfb_for_build() {
