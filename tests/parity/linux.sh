@@ -19,6 +19,9 @@ stop_build() {
 
 program_ended() { [ -z "${APP_PID:-}" ] || app_gone; }
 
+# Prints the known fault of the toolkit that ended the program, if one did: none on X.
+toolkit_fault() { return 1; }
+
 # Prints frame, dialog, box or none: which of the program's windows is active.
 active_kind() {
   local win

@@ -365,18 +365,30 @@ start_running() {
   counter_moves || fail "$SHOT" "Start did not run the program"
 }
 
+# The clean state is reached in a subshell, so that a program that ended on the way fails it
+# rather than the whole run.
 ready() {
   if program_ended; then
     start_build "$APP" || return 1
   fi
-  clean_state
+  (clean_state)
+}
+
+# A second try at the clean state, on the same program or, where a known fault of the toolkit
+# ended it, on a new one; a program that ended otherwise fails the run.
+ready_again() {
+  if program_ended; then
+    toolkit_fault || return 1
+    echo "restarted the program, which ended on a known fault of the toolkit: $(toolkit_fault)"
+  fi
+  stop_build && ready
 }
 
 # Runs one scenario and prints its result line; returns whether it gave the expected outcome.
 run_scenario() {
   local name=$1 from=$2 expected=$3 kind args seen
   read -r kind args <<<"$expected"
-  ready || { stop_build && ready; } || fail "$SHOT" "$name: the program cannot be brought to an empty paused field"
+  ready || ready_again || fail "$SHOT" "$name: the program cannot be brought to an empty paused field"
   park_pointer
   (
     [ "$from" = paused ] || start_running
@@ -386,6 +398,15 @@ run_scenario() {
     [ -z "$seen" ] || fail "$SHOT" "$name: $seen"
   ) || return 1
   pass "$name: $expected"
+}
+
+# A scenario during which the program was ended by a known fault of the toolkit (the adapter's
+# toolkit_fault) is run once more on a new program, and the run says so.
+rerun_after_toolkit_fault() {
+  program_ended && toolkit_fault || return 1
+  echo "rerun: $1, after the program ended on a known fault of the toolkit: $(toolkit_fault)"
+  stop_build
+  run_scenario "$@"
 }
 
 wanted() {
@@ -418,7 +439,8 @@ while IFS='|' read -r name from _ expected wine wayland; do
     echo "skipped on Wayland: $name ($wayland)"
     continue
   fi
-  run_scenario "$name" "$(trim "$from")" "$expected" || failed+=("$name")
+  run_scenario "$name" "$(trim "$from")" "$expected" ||
+    rerun_after_toolkit_fault "$name" "$(trim "$from")" "$expected" || failed+=("$name")
 done <"$HERE/scenarios.txt"
 rm -rf "$SHOTS"
 [ ${#failed[@]} -eq 0 ] || { echo "scenarios that differ: ${failed[*]}" >&2; exit 1; }

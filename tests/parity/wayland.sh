@@ -30,3 +30,7 @@ active_kind() {
 active_caption_text() { focused_container | jq -r .name; }
 
 active_width() { focused_container | jq --argjson s "$WL_SCALE" '.window_rect.width * $s'; }
+
+# Debian's Qt 6.4 Wayland plugin now and then aborts in libwayland on a proxy it has already
+# released, from two threads at once (fixed in later Qt releases): the scenario is run again.
+toolkit_fault() { grep -m1 "wl_proxy_unref: Assertion \`proxy->refcount > 0' failed" "$APP_LOG"; }

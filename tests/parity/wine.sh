@@ -35,6 +35,7 @@ stop_build() {
 }
 
 program_ended() { [ -z "${WINE_PID:-}" ] || ! kill -0 "$WINE_PID" 2>/dev/null; }
+toolkit_fault() { return 1; }
 
 # The active caption bar as "x y width height".
 active_caption_box() { caption_box | awk -F'[x+]' '{print $3, $4, $1, $2}'; }
