@@ -378,7 +378,7 @@ ready() {
 # ended it, on a new one; a program that ended otherwise fails the run.
 ready_again() {
   if program_ended; then
-    toolkit_fault || return 1
+    toolkit_fault >/dev/null || return 1
     echo "restarted the program, which ended on a known fault of the toolkit: $(toolkit_fault)"
   fi
   stop_build && ready
@@ -403,7 +403,7 @@ run_scenario() {
 # A scenario during which the program was ended by a known fault of the toolkit (the adapter's
 # toolkit_fault) is run once more on a new program, and the run says so.
 rerun_after_toolkit_fault() {
-  program_ended && toolkit_fault || return 1
+  program_ended && toolkit_fault >/dev/null || return 1
   echo "rerun: $1, after the program ended on a known fault of the toolkit: $(toolkit_fault)"
   stop_build
   run_scenario "$@"
