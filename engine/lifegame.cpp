@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -65,6 +66,14 @@ TScalarBits<T> ShiftRight(TScalarBits<T> a, int n) {
 }
 inline unsigned Differs(TScalarBits<std::uint32_t> a, TScalarBits<std::uint32_t> b) {
   return a.Bits != b.Bits;
+}
+// Lane k is the word k places after the first in plane order, whatever the machine's byte order.
+inline unsigned Differs(TScalarBits<std::uint64_t> a, TScalarBits<std::uint64_t> b) {
+  std::uint32_t x[2];
+  std::uint32_t y[2];
+  std::memcpy(x, &a.Bits, sizeof x);
+  std::memcpy(y, &b.Bits, sizeof y);
+  return static_cast<unsigned>(x[0] != y[0]) | static_cast<unsigned>(x[1] != y[1]) << 1;
 }
 
 using TWord = TScalarBits<std::uint32_t>;
@@ -397,39 +406,62 @@ template <typename V, typename Rows>
 constexpr int kBlockWords = 8;
 using TBlocks = std::uint16_t;
 
-// What one row's evaluation changed: the first to the last changed word (empty when none did),
-// the blocks that may hold a changed word, and those that may hold a changed word or a word
-// beside one, which the next step evaluates.
-struct TRowChanges {
-  TRowRange Words;
-  unsigned Blocks;
-  unsigned Around;
+// Bit k set where byte k of x is not zero.
+inline unsigned NonZeroBytes(std::uint64_t x) {
+  x |= x >> 4;
+  x |= x >> 2;
+  x |= x >> 1;
+  // The low bit of byte k moves to bit 56 + k; no two of the partial products share a bit.
+  return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+}
+
+// The field words of one row that its evaluation changed, bit w - 1 for word w (a row has at most
+// 128). Each evaluated block adds the lanes in which its new words differ from the old ones, which
+// it has in registers, so the row's changes are known without reading its new words back.
+class TChangedWords {
+ public:
+  // Adds the lanes of a block of at most 16 words whose lane 0 is word `first`.
+  void Add(unsigned lanes, int first) {
+    const unsigned at = static_cast<unsigned>(first - 1);
+    const std::uint64_t bits = lanes;
+    if (at < 64) {
+      Bits[0] |= bits << at;
+      if (at > 48) {
+        Bits[1] |= bits >> (64 - at);
+      }
+    } else {
+      Bits[1] |= bits << (at - 64);
+    }
+  }
+  bool Any() const { return (Bits[0] | Bits[1]) != 0; }
+  // The first and the last changed word; the row has one.
+  TRowRange Words() const {
+    const int first = Bits[0] != 0 ? std::countr_zero(Bits[0]) : 64 + std::countr_zero(Bits[1]);
+    const int last = Bits[1] != 0 ? 64 + std::bit_width(Bits[1]) : std::bit_width(Bits[0]);
+    return {first + 1, last};
+  }
+  // The blocks that hold a changed word.
+  unsigned Blocks() const { return NonZeroBytes(Bits[0]) | NonZeroBytes(Bits[1]) << 8; }
+  // The blocks that hold a changed word or a field word beside one, of the field words
+  // 1 .. fieldWords.
+  unsigned Around(int fieldWords) const {
+    std::uint64_t low = Bits[0] | Bits[0] << 1 | Bits[0] >> 1 | Bits[1] << 63;
+    std::uint64_t high = Bits[1] | Bits[1] << 1 | Bits[1] >> 1 | Bits[0] >> 63;
+    // Only the word after the last field word can have been added, and it is no field word.
+    const unsigned beyond = static_cast<unsigned>(fieldWords);
+    if (beyond < 64) {
+      low &= ~(std::uint64_t{1} << beyond);
+    } else if (beyond < 128) {
+      high &= ~(std::uint64_t{1} << (beyond - 64));
+    }
+    return NonZeroBytes(low) | NonZeroBytes(high) << 8;
+  }
+
+ private:
+  std::uint64_t Bits[2] = {0, 0};
 };
 
-// The blocks first .. last.
-inline unsigned BlocksBetween(int first, int last) {
-  return (2u << last) - (1u << first);
-}
-
-// Adds the changed words `words` of one run of blocks, within the field words 1 .. fieldWords.
-inline void AddRunChanges(TRowChanges& changes, TRowRange words, int fieldWords) {
-  if (words.Last < words.First) {
-    return;
-  }
-  // Field words are at least 1, so the block is an unsigned shift, not a signed division.
-  const auto block = [](int w) {
-    return static_cast<int>(static_cast<unsigned>(w - 1) / kBlockWords);
-  };
-  if (changes.Blocks == 0) {
-    changes.Words.First = words.First;
-  }
-  changes.Words.Last = words.Last;
-  changes.Blocks |= BlocksBetween(block(words.First), block(words.Last));
-  changes.Around |= BlocksBetween(block(std::max(words.First - 1, 1)),
-                                  block(std::min(words.Last + 1, fieldWords)));
-}
-
-// The same for the single word w.
+// The blocks holding word w and the field words beside it, of the field words 1 .. fieldWords.
 TBlocks BlocksAround(int w, int fieldWords) {
   const int left = std::max(w - 1, 1);
   const int right = std::min(w + 1, fieldWords);
@@ -445,46 +477,6 @@ inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
   return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
 }
 
-// The lanes of block j, words j .. j + V::Words - 1, in which the rows `next` and `cells` differ.
-template <typename V>
-[[gnu::always_inline]] inline unsigned BlockDiffers(const std::uint8_t* next,
-                                                    const std::uint8_t* cells, int j) {
-  const std::size_t at = 4 * static_cast<std::size_t>(j);
-  return Differs(V::Load(next + at), V::Load(cells + at));
-}
-
-// The first and the last of the words in `words`, at least V::Words of them, that differ between
-// the rows `next` and `cells`, or an empty range (Last < First), given the lanes that differ in
-// the first block and in the last one. Where those do not settle it, a block at a time from the
-// front finds the first, then from the back the last.
-template <typename V>
-[[gnu::always_inline]] inline TRowRange ChangedWords(const std::uint8_t* next,
-                                                     const std::uint8_t* cells, TRowRange words,
-                                                     unsigned firstLanes, unsigned lastLanes) {
-  const int last = words.Last + 1 - V::Words;
-  if (firstLanes != 0 && lastLanes != 0) {
-    return {words.First + std::countr_zero(firstLanes),
-            last + static_cast<int>(std::bit_width(lastLanes)) - 1};
-  }
-  if (last <= words.First + V::Words && (firstLanes | lastLanes) == 0) {
-    return {words.First, words.First - 1};
-  }
-  for (int j = words.First;; j += V::Words) {
-    j = std::min(j, last);
-    if (const unsigned front = BlockDiffers<V>(next, cells, j)) {
-      for (int k = last;; k -= V::Words) {
-        k = std::max(k, j);
-        if (const unsigned back = BlockDiffers<V>(next, cells, k)) {
-          return {j + std::countr_zero(front), k + static_cast<int>(std::bit_width(back)) - 1};
-        }
-      }
-    }
-    if (j == last) {
-      return {words.First, words.First - 1};
-    }
-  }
-}
-
 // Evaluates the block of words j .. j + V::Words - 1 of a row, stores the new words in Cells and
 // returns the lanes in which they differ from ShadowCells.
 template <typename V, typename Rows>
@@ -496,182 +488,91 @@ template <typename V, typename Rows>
   return Differs(next, cells.Here);
 }
 
-// Evaluates the words in `words` of a row, stores the new ones in Cells and marks in `changed`
-// those that differ from ShadowCells. The row is covered by blocks of the widest of
-// V, Narrower... that fits in its field words 1 .. fieldWords and is needed for the range, the
+// Evaluates the words in `words` of a row, stores the new ones in Cells and adds to `changed`
+// those that differ from ShadowCells. The words are covered by blocks of the widest of
+// V, Narrower... that fits in the field words 1 .. fieldWords and is needed for the range, the
 // last block ending at the end of the range and overlapping the one before, which only stores
-// the same new words again. A range shorter than a block is widened to one block of field words
-// beside it: a word outside the candidates has no changed word around it, so its new value is
-// the one it holds, and storing it changes nothing. Every word is stored, changed or not: an
-// unchanged word rewrites the value Cells already holds (it equals ShadowCells until the step
-// stores it), and the store costs less than a branch on change that a busy field cannot predict.
-// The changed words are found afterwards. The first and the last block are compared with the
-// row's old cells while both are in registers, which settles a busy row and a row of one or two
-// blocks; only otherwise are the new words read back from Cells, where reading a block just
-// stored would wait for the store.
+// the same new words again. Every word is stored, changed or not: an unchanged word rewrites the
+// value Cells already holds (it equals ShadowCells until the step stores it), and the store costs
+// less than a branch on change that a busy field cannot predict.
 template <typename Rows, typename V, typename... Narrower>
-[[gnu::always_inline]] inline TRowRange EvaluateWords(const Rows& planes, TRowRange words,
-                                                      int fieldWords) {
+[[gnu::always_inline]] inline void EvaluateWords(const Rows& row, TRowRange words, int fieldWords,
+                                                 TChangedWords& changed) {
   if constexpr (sizeof...(Narrower) > 0) {
     constexpr int next = std::max({Narrower::Words...});
     if (fieldWords < V::Words || words.Last - words.First + 1 <= next) {
-      return EvaluateWords<Rows, Narrower...>(planes, words, fieldWords);
+      EvaluateWords<Rows, Narrower...>(row, words, fieldWords, changed);
+      return;
     }
   }
-  if (words.Last - words.First + 1 < V::Words) {
-    words.First = std::min(words.First, fieldWords + 1 - V::Words);
-    words.Last = words.First + V::Words - 1;
-  }
-  // A copy of the pointers, which the stores into Cells cannot change, so that they stay in
-  // registers.
-  const Rows row = planes;
   const int last = words.Last + 1 - V::Words;
-  const unsigned firstLanes = EvaluateBlock<V>(row, words.First);
-  if (last == words.First) {
-    return ChangedWords<V>(row.Next, row.Cells[1], words, firstLanes, firstLanes);
+  for (int j = words.First;; j += V::Words) {
+    j = std::min(j, last);
+    changed.Add(EvaluateBlock<V>(row, j), j);
+    if (j == last) {
+      return;
+    }
   }
-  for (int j = words.First + V::Words; j < last; j += V::Words) {
-    EvaluateBlock<V>(row, j);
-  }
-  const unsigned lastLanes = EvaluateBlock<V>(row, last);
-  return ChangedWords<V>(row.Next, row.Cells[1], words, firstLanes, lastLanes);
 }
 
-// Evaluates the words of the blocks in `blocks`, each run of neighbouring blocks as one range,
-// and gathers what changed in each.
-template <typename Rows, typename... V>
-[[gnu::always_inline]] inline TRowChanges EvaluateBlocks(const TLifeGame& game, std::int32_t i,
-                                                         unsigned blocks) {
-  const Rows planes = Rows::Around(game, i);
-  const int fieldWords = game.WordsPerRow - 2;
-  TRowChanges changes = {{game.WordsPerRow - 1, -1}, 0, 0};
-  while (blocks != 0) {
-    const TRowRange changed =
-        EvaluateWords<Rows, V...>(planes, TakeBlockRun(blocks, fieldWords), fieldWords);
-    AddRunChanges(changes, changed, fieldWords);
-  }
-  return changes;
-}
+// A path of the step: how it reads each cell's neighbours (Rows) and the blocks it handles,
+// widest first. A path that reads the shifted planes keeps them up to date as it settles each
+// changed row; one that shifts the cells itself leaves them to lag within the Changed ranges, as
+// they may, and brings up to date only what falls outside the new ranges.
+template <typename RowsOfPath, typename... V>
+struct TPath {
+  using Rows = RowsOfPath;
+  static constexpr bool ReadsShiftedPlanes = std::is_same_v<Rows, TShiftedRows>;
 
-// Each path's entry points: the kernels above compiled for one instruction set, with the block
-// sizes it offers, widest first. A path that reads the shifted planes keeps them up to date as it
-// settles each changed row; one that shifts the cells itself leaves them to lag within the
-// Changed ranges, as they may, and brings up to date only what falls outside the new ranges.
-struct TStepKernel {
-  bool ReadsShiftedPlanes;
-  void (*RefreshWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
-  void (*SettleBlocks)(const TLifeGame& game, std::int32_t y, unsigned blocks);
-  TRowChanges (*EvaluateBlocks)(const TLifeGame& game, std::int32_t i, unsigned blocks);
+  [[gnu::always_inline]] static void Evaluate(const Rows& row, TRowRange words, int fieldWords,
+                                              TChangedWords& changed) {
+    EvaluateWords<Rows, V...>(row, words, fieldWords, changed);
+  }
+  [[gnu::always_inline]] static void Refresh(const TSettleRow& row, TRowRange words, int stride) {
+    RefreshWords<V...>(row, words.First, words.Last, stride);
+  }
+  // Copies changed words of a row from Cells to ShadowCells.
+  [[gnu::always_inline]] static void Settle(const TSettleRow& row, TRowRange words, int stride) {
+    if constexpr (ReadsShiftedPlanes) {
+      Refresh(row, words, stride);
+    } else {
+      SettleBytes<false, V...>(row, 4 * words.First, 4 * words.Last + 4);
+    }
+  }
 };
+
+using TScalarPath = TPath<TShiftedRows, TDoubleWord, TWord>;
+#if defined(__x86_64__) || defined(__i386__)
+using TSse2Path = TPath<TShiftedRows, TSse2Bits, TWord>;
+using TAvx2Path = TPath<TShiftedRows, TAvx2Bits, TSse2Bits, TWord>;
+using TAvx512Path = TPath<TCellRows, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>;
+#endif
 
 TSettleRow SettleRowOf(const TLifeGame& game, std::int32_t y) {
   const std::size_t row = static_cast<std::size_t>(y) * game.Stride;
   return {game.Cells + row, game.ShadowCells + row, game.EastCells + row, game.WestCells + row};
 }
 
-// Copies the words of the blocks in `blocks` of row y from Cells to ShadowCells, each run of
-// neighbouring blocks at once, and where Shift brings the shifted planes up to date around them.
-template <bool Shift, typename... V>
-[[gnu::always_inline]] inline void SettleBlocks(const TLifeGame& game, std::int32_t y,
-                                                unsigned blocks) {
-  const TSettleRow row = SettleRowOf(game, y);
-  while (blocks != 0) {
-    const TRowRange words = TakeBlockRun(blocks, game.WordsPerRow - 2);
-    if constexpr (Shift) {
-      RefreshWords<V...>(row, words.First, words.Last, game.Stride);
-    } else {
-      SettleBytes<false, V...>(row, 4 * words.First, 4 * words.Last + 4);
-    }
+// The parts of a row's old Changed range `before` outside its new one `now`, where shifted planes
+// that lagged within `before` must be brought up to date; returns how many (0 to 2) it wrote.
+int Outside(TRowRange before, TRowRange now, TRowRange parts[2]) {
+  if (before.Last < before.First) {
+    return 0;
   }
-}
-
-void RefreshWordsScalar(const TLifeGame& game, std::int32_t y, TRowRange words) {
-  RefreshWords<TDoubleWord, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
-}
-void SettleBlocksScalar(const TLifeGame& game, std::int32_t y, unsigned blocks) {
-  SettleBlocks<true, TDoubleWord, TWord>(game, y, blocks);
-}
-TRowChanges EvaluateBlocksScalar(const TLifeGame& game, std::int32_t i, unsigned blocks) {
-  return EvaluateBlocks<TShiftedRows, TWord>(game, i, blocks);
-}
-
-constexpr TStepKernel kScalarKernel = {true, &RefreshWordsScalar, &SettleBlocksScalar,
-                                       &EvaluateBlocksScalar};
-
-#if defined(__x86_64__) || defined(__i386__)
-
-[[gnu::target("sse2")]] void RefreshWordsSse2(const TLifeGame& game, std::int32_t y,
-                                              TRowRange words) {
-  RefreshWords<TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last, game.Stride);
-}
-[[gnu::target("sse2")]] void SettleBlocksSse2(const TLifeGame& game, std::int32_t y,
-                                              unsigned blocks) {
-  SettleBlocks<true, TSse2Bits, TWord>(game, y, blocks);
-}
-[[gnu::target("sse2")]] TRowChanges EvaluateBlocksSse2(const TLifeGame& game, std::int32_t i,
-                                                       unsigned blocks) {
-  return EvaluateBlocks<TShiftedRows, TSse2Bits, TWord>(game, i, blocks);
-}
-[[gnu::target("avx2")]] void RefreshWordsAvx2(const TLifeGame& game, std::int32_t y,
-                                              TRowRange words) {
-  RefreshWords<TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First, words.Last,
-                                            game.Stride);
-}
-[[gnu::target("avx2")]] void SettleBlocksAvx2(const TLifeGame& game, std::int32_t y,
-                                              unsigned blocks) {
-  SettleBlocks<true, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
-}
-[[gnu::target("avx2")]] TRowChanges EvaluateBlocksAvx2(const TLifeGame& game, std::int32_t i,
-                                                       unsigned blocks) {
-  return EvaluateBlocks<TShiftedRows, TAvx2Bits, TSse2Bits, TWord>(game, i, blocks);
-}
-[[CELLARION_AVX512]] void RefreshWordsAvx512(const TLifeGame& game, std::int32_t y,
-                                             TRowRange words) {
-  RefreshWords<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(SettleRowOf(game, y), words.First,
-                                                         words.Last, game.Stride);
-}
-[[CELLARION_AVX512]] void SettleBlocksAvx512(const TLifeGame& game, std::int32_t y,
-                                             unsigned blocks) {
-  SettleBlocks<false, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, y, blocks);
-}
-[[CELLARION_AVX512]] TRowChanges EvaluateBlocksAvx512(const TLifeGame& game, std::int32_t i,
-                                                      unsigned blocks) {
-  return EvaluateBlocks<TCellRows, TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>(game, i, blocks);
-}
-
-constexpr TStepKernel kSse2Kernel = {true, &RefreshWordsSse2, &SettleBlocksSse2,
-                                     &EvaluateBlocksSse2};
-constexpr TStepKernel kAvx2Kernel = {true, &RefreshWordsAvx2, &SettleBlocksAvx2,
-                                     &EvaluateBlocksAvx2};
-constexpr TStepKernel kAvx512Kernel = {false, &RefreshWordsAvx512, &SettleBlocksAvx512,
-                                       &EvaluateBlocksAvx512};
-
-#endif
-
-const TStepKernel& KernelFor([[maybe_unused]] TStepPath path) {
-#if defined(__x86_64__) || defined(__i386__)
-  switch (path) {
-    case TStepPath::Avx512:
-      return kAvx512Kernel;
-    case TStepPath::Avx2:
-      return kAvx2Kernel;
-    case TStepPath::Sse2:
-      return kSse2Kernel;
-    case TStepPath::Scalar:
-      break;
+  if (now.Last < now.First) {
+    parts[0] = before;
+    return 1;
   }
-#endif
-  return kScalarKernel;
+  int count = 0;
+  if (before.First < now.First) {
+    parts[count++] = {before.First, std::min(before.Last, now.First - 1)};
+  }
+  if (before.Last > now.Last) {
+    parts[count++] = {std::max(before.First, now.Last + 1), before.Last};
+  }
+  return count;
 }
 
-TStepPath WidestPath() {
-  for (TStepPath path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2}) {
-    if (TLifeGame::Supports(path)) {
-      return path;
-    }
-  }
-  return TStepPath::Scalar;
-}
 // Row summaries: bit y % 32 of word y / 32 stands for row y.
 constexpr int kRowsPerWord = 32;
 
@@ -751,6 +652,183 @@ inline TRowRange SpreadRow(const TRowRange* from, std::int32_t i, std::int32_t l
   return {std::max(first - 1, 1), std::min(last + 1, limit - 2)};
 }
 
+}  // namespace
+
+// The evaluation phase of a step on one path, compiled into that path's entry function. It reads
+// only ShadowCells and writes only Cells, so the words of a step can be evaluated in any order.
+// Row i evaluates the activity blocks of rows i - 1 .. i + 1, which hold every word that can
+// change; as it goes, each row's Changed range and blocks are replaced by those of its own
+// changes, the old blocks of the row above being kept for the row below. Every row with a
+// Changed range has blocks, so it is visited. The rows go in ascending order, and a changed row
+// is settled once the row below it has been evaluated, the last one to read it, while its words
+// are in the cache.
+struct TLifeStep {
+  // A row that the step has changed and not yet copied to ShadowCells: its changed blocks and its
+  // Changed range before the step.
+  struct TUnsettledRow {
+    std::int32_t Row;
+    unsigned Blocks;
+    TRowRange Before;
+  };
+  struct TProgress {
+    TUnsettledRow Pending = {-1, 0, {}};  // the last changed row
+    std::int32_t Previous = -1;           // the last row evaluated, and the blocks it had before
+    TBlocks PreviousBlocks = 0;
+  };
+
+  template <typename Path>
+  [[gnu::always_inline]] static void Evaluate(TLifeGame& game, std::size_t begin, std::size_t end) {
+    TProgress progress;
+    for (std::size_t k = begin; k < end; ++k) {
+      for (std::uint32_t rows = game.CandidateRows[k]; rows != 0; rows &= rows - 1) {
+        const auto i = static_cast<std::int32_t>(k * kRowsPerWord) + std::countr_zero(rows);
+        EvaluateRow<Path>(game, i, progress);
+      }
+    }
+    if (progress.Pending.Row >= 0) {
+      Settle<Path>(game, progress.Pending);
+    }
+  }
+
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateRow(TLifeGame& game, std::int32_t i,
+                                                 TProgress& progress) {
+    const TBlocks above =
+        progress.Previous == i - 1 ? progress.PreviousBlocks : game.ActiveBlocks[i - 1];
+    unsigned blocks = above | game.ActiveBlocks[i] | game.ActiveBlocks[i + 1];
+    progress.Previous = i;
+    progress.PreviousBlocks = std::exchange(game.ActiveBlocks[i], 0);
+    if (blocks == 0) {
+      return;
+    }
+    const TRowRange before = std::exchange(game.Changed.Ranges[i], {game.WordsPerRow - 1, -1});
+    const typename Path::Rows planes = Path::Rows::Around(game, i);
+    const int fieldWords = game.WordsPerRow - 2;
+    TChangedWords changed;
+    do {
+      Path::Evaluate(planes, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
+    } while (blocks != 0);
+    if (progress.Pending.Row >= 0) {
+      Settle<Path>(game, std::exchange(progress.Pending, {-1, 0, {}}));
+    }
+    if (!changed.Any()) {
+      RefreshOutside<Path>(game, i, before);
+      return;
+    }
+    game.Changed.Ranges[i] = changed.Words();
+    MarkRow(game.ChangedRows, i);
+    progress.Pending = {i, changed.Blocks(), before};
+    game.ActiveBlocks[i] = static_cast<TBlocks>(changed.Around(fieldWords));
+  }
+
+  // Copies the changed words of a row to ShadowCells, a run of changed blocks at a time, cut to
+  // the row's Changed range.
+  template <typename Path>
+  [[gnu::always_inline]] static void Settle(TLifeGame& game, const TUnsettledRow& row) {
+    const TSettleRow planes = SettleRowOf(game, row.Row);
+    const TRowRange now = game.Changed.Ranges[row.Row];
+    unsigned blocks = row.Blocks;
+    do {
+      const TRowRange run = TakeBlockRun(blocks, game.WordsPerRow - 2);
+      Path::Settle(planes, {std::max(run.First, now.First), std::min(run.Last, now.Last)},
+                   game.Stride);
+    } while (blocks != 0);
+    if constexpr (!Path::ReadsShiftedPlanes) {
+      RefreshOutside<Path>(game, row.Row, row.Before);
+      MarkRow(game.StaleRows, row.Row);
+    }
+  }
+
+  // On a path that lets the shifted planes lag within a row's Changed range, brings up to date
+  // what may lag in its old range `before` and is not in its new one.
+  template <typename Path>
+  [[gnu::always_inline]] static void RefreshOutside(const TLifeGame& game, std::int32_t y,
+                                                    TRowRange before) {
+    if constexpr (!Path::ReadsShiftedPlanes) {
+      TRowRange parts[2];
+      const int count = Outside(before, game.Changed.Ranges[y], parts);
+      for (int k = 0; k < count; ++k) {
+        Path::Refresh(SettleRowOf(game, y), parts[k], game.Stride);
+      }
+    }
+  }
+};
+namespace {
+
+// Each path's entry points: the kernels above compiled for one instruction set.
+struct TStepKernel {
+  bool ReadsShiftedPlanes;
+  void (*RefreshWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
+  void (*Evaluate)(TLifeGame& game, std::size_t begin, std::size_t end);
+};
+
+void RefreshWordsScalar(const TLifeGame& game, std::int32_t y, TRowRange words) {
+  TScalarPath::Refresh(SettleRowOf(game, y), words, game.Stride);
+}
+void EvaluateScalar(TLifeGame& game, std::size_t begin, std::size_t end) {
+  TLifeStep::Evaluate<TScalarPath>(game, begin, end);
+}
+
+constexpr TStepKernel kScalarKernel = {TScalarPath::ReadsShiftedPlanes, &RefreshWordsScalar,
+                                       &EvaluateScalar};
+
+#if defined(__x86_64__) || defined(__i386__)
+
+[[gnu::target("sse2")]] void RefreshWordsSse2(const TLifeGame& game, std::int32_t y,
+                                              TRowRange words) {
+  TSse2Path::Refresh(SettleRowOf(game, y), words, game.Stride);
+}
+[[gnu::target("sse2")]] void EvaluateSse2(TLifeGame& game, std::size_t begin, std::size_t end) {
+  TLifeStep::Evaluate<TSse2Path>(game, begin, end);
+}
+[[gnu::target("avx2")]] void RefreshWordsAvx2(const TLifeGame& game, std::int32_t y,
+                                              TRowRange words) {
+  TAvx2Path::Refresh(SettleRowOf(game, y), words, game.Stride);
+}
+[[gnu::target("avx2")]] void EvaluateAvx2(TLifeGame& game, std::size_t begin, std::size_t end) {
+  TLifeStep::Evaluate<TAvx2Path>(game, begin, end);
+}
+[[CELLARION_AVX512]] void RefreshWordsAvx512(const TLifeGame& game, std::int32_t y,
+                                             TRowRange words) {
+  TAvx512Path::Refresh(SettleRowOf(game, y), words, game.Stride);
+}
+[[CELLARION_AVX512]] void EvaluateAvx512(TLifeGame& game, std::size_t begin, std::size_t end) {
+  TLifeStep::Evaluate<TAvx512Path>(game, begin, end);
+}
+
+constexpr TStepKernel kSse2Kernel = {TSse2Path::ReadsShiftedPlanes, &RefreshWordsSse2,
+                                     &EvaluateSse2};
+constexpr TStepKernel kAvx2Kernel = {TAvx2Path::ReadsShiftedPlanes, &RefreshWordsAvx2,
+                                     &EvaluateAvx2};
+constexpr TStepKernel kAvx512Kernel = {TAvx512Path::ReadsShiftedPlanes, &RefreshWordsAvx512,
+                                       &EvaluateAvx512};
+
+#endif
+
+const TStepKernel& KernelFor([[maybe_unused]] TStepPath path) {
+#if defined(__x86_64__) || defined(__i386__)
+  switch (path) {
+    case TStepPath::Avx512:
+      return kAvx512Kernel;
+    case TStepPath::Avx2:
+      return kAvx2Kernel;
+    case TStepPath::Sse2:
+      return kSse2Kernel;
+    case TStepPath::Scalar:
+      break;
+  }
+#endif
+  return kScalarKernel;
+}
+
+TStepPath WidestPath() {
+  for (TStepPath path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2}) {
+    if (TLifeGame::Supports(path)) {
+      return path;
+    }
+  }
+  return TStepPath::Scalar;
+}
 }  // namespace
 
 TFieldAllocator TLifeGame::Allocator = {&AllocateWithNew, &ReleaseWithDelete};
@@ -918,7 +996,7 @@ void TLifeGame::NextGeneration() {
     SpreadCandidates(begin, end);
     std::fill(ChangedRows + begin, ChangedRows + end, 0);
     if (Height > 2) {
-      Evaluate(begin, end);
+      KernelFor(Path).Evaluate(*this, begin, end);
     }
     SettleEdgeRows();
   }
@@ -956,84 +1034,16 @@ void TLifeGame::SpreadCandidates(std::size_t begin, std::size_t end) {
   }
 }
 
-// Reads only ShadowCells and writes only Cells, so the words of a step can be evaluated in any
-// order. Row i evaluates the activity blocks of rows i - 1 .. i + 1, which hold every word that
-// can change; as it goes, each row's Changed range and blocks are replaced by those of its own
-// changes, the old blocks of the row above being kept for the row below. Every row with a
-// Changed range has blocks, so it is visited here. The rows go in ascending order, and a changed
-// row is settled once the row below it has been evaluated, the last one to read it, while its
-// words are in the cache.
-void TLifeGame::Evaluate(std::size_t begin, std::size_t end) {
-  const TStepKernel& kernel = KernelFor(Path);
-  TUnsettledRow pending = {-1, 0, {}};  // the last changed row, not yet settled
-  std::int32_t previous = -1;           // the last row evaluated, and the blocks it had before
-  TBlocks previousBlocks = 0;
-  ForEachRow(CandidateRows, begin, end, [&](std::int32_t i) {
-    const TBlocks above = previous == i - 1 ? previousBlocks : ActiveBlocks[i - 1];
-    const unsigned blocks = above | ActiveBlocks[i] | ActiveBlocks[i + 1];
-    previous = i;
-    previousBlocks = std::exchange(ActiveBlocks[i], 0);
-    if (blocks == 0) {
-      return;
-    }
-    const TRowRange before = std::exchange(Changed.Ranges[i], {WordsPerRow - 1, -1});
-    const TRowChanges changed = kernel.EvaluateBlocks(*this, i, blocks);
-    if (pending.Row >= 0) {
-      SettleRow(std::exchange(pending, {-1, 0, {}}));
-    }
-    if (changed.Blocks == 0) {
-      if (!kernel.ReadsShiftedPlanes) {
-        RefreshOutside(i, before, Changed.Ranges[i]);
-      }
-      return;
-    }
-    Changed.Ranges[i] = changed.Words;
-    MarkRow(ChangedRows, i);
-    pending = {i, changed.Blocks, before};
-    ActiveBlocks[i] = static_cast<TBlocks>(changed.Around);
-  });
-  if (pending.Row >= 0) {
-    SettleRow(pending);
-  }
-}
-
-// Copies the changed blocks of a row to ShadowCells. A path that lets the shifted planes lag
-// within the row's new Changed range brings up to date what lagged outside it.
-void TLifeGame::SettleRow(const TUnsettledRow& row) {
-  const TStepKernel& kernel = KernelFor(Path);
-  kernel.SettleBlocks(*this, row.Row, row.Blocks);
-  if (!kernel.ReadsShiftedPlanes) {
-    RefreshOutside(row.Row, row.Before, Changed.Ranges[row.Row]);
-    MarkRow(StaleRows, row.Row);
-  }
-}
-
-// The shifted planes may lag only within a row's Changed range (and the byte beside each end), so
-// when the range goes from `before` to `now` the words of `before` outside `now` are brought up to
-// date. ShadowCells holds the row's final cells there.
-void TLifeGame::RefreshOutside(std::int32_t y, TRowRange before, TRowRange now) {
-  if (before.Last < before.First) {
-    return;
-  }
-  const TStepKernel& kernel = KernelFor(Path);
-  if (now.Last < now.First) {
-    kernel.RefreshWords(*this, y, before);
-    return;
-  }
-  if (before.First < now.First) {
-    kernel.RefreshWords(*this, y, {before.First, std::min(before.Last, now.First - 1)});
-  }
-  if (before.Last > now.Last) {
-    kernel.RefreshWords(*this, y, {std::max(before.First, now.Last + 1), before.Last});
-  }
-}
-
 // Rows 0 and Height - 1 are never evaluated: their edits are forgotten once the shifted planes
 // have caught up with them.
 void TLifeGame::SettleEdgeRows() {
+  const TStepKernel& kernel = KernelFor(Path);
   for (const std::int32_t y : {0, Height - 1}) {
+    TRowRange parts[2];
     const TRowRange before = std::exchange(Changed.Ranges[y], {WordsPerRow - 1, -1});
-    RefreshOutside(y, before, Changed.Ranges[y]);
+    for (int k = Outside(before, Changed.Ranges[y], parts); k-- > 0;) {
+      kernel.RefreshWords(*this, y, parts[k]);
+    }
     ChangedRows[y / kRowsPerWord] &= ~(std::uint32_t{1} << (y % kRowsPerWord));
     ActiveBlocks[y] = 0;
   }

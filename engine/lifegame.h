@@ -194,6 +194,9 @@ class TLifeGame {
   void NextGeneration();
 
  private:
+  // The evaluation phase of the step, compiled for each path.
+  friend struct TLifeStep;
+
   // Two more summaries in the block of ChangedRows, right after it: a bit for each row whose
   // Candidates range may differ from the empty range that Spread gives three empty rows, and a
   // bit for each row whose shifted planes may lag within its Changed range.
@@ -212,16 +215,6 @@ class TLifeGame {
   // The phases of a step, each over the words begin .. end - 1 of the row summaries.
   void RefreshStaleRows(std::size_t begin, std::size_t end);
   void SpreadCandidates(std::size_t begin, std::size_t end);
-  void Evaluate(std::size_t begin, std::size_t end);
-  // A row that the step has changed and not yet copied to ShadowCells: its changed blocks and its
-  // Changed range before the step.
-  struct TUnsettledRow {
-    std::int32_t Row;
-    unsigned Blocks;
-    TRowRange Before;
-  };
-  void SettleRow(const TUnsettledRow& row);
-  void RefreshOutside(std::int32_t y, TRowRange before, TRowRange now);
   void SettleEdgeRows();
 };
 
