@@ -334,70 +334,70 @@ template <typename... V>
   SettleBytes<true, V...>(row, begin, end);
 }
 
-// The rows around row i that the adder reads, 0 to 2 for the rows above, at and below it, and
-// the row of Cells that receives the new words. TShiftedRows loads each cell's neighbours from
-// the shifted planes; TCellRows shifts them out of ShadowCells as it goes, which costs more
-// operations and less memory, and leaves the shifted planes free to lag within the Changed
-// ranges.
+// How a path reads the neighbours of the cells at byte offset `at` of ShadowCells, in whatever
+// row. TShiftedRows loads them from the shifted planes; TCellRows shifts them out of ShadowCells
+// as it goes, which costs more operations and less memory, and leaves the shifted planes free to
+// lag within the Changed ranges. Each holds its own copy of the plane pointers, which the stores
+// into Cells cannot change, so that they stay in registers.
 struct TShiftedRows {
-  const std::uint8_t* Cells[3];
-  const std::uint8_t* East[3];
-  const std::uint8_t* West[3];
-  std::uint8_t* Next;
+  const std::uint8_t* Cells;
+  const std::uint8_t* East;
+  const std::uint8_t* West;
 
   template <typename V>
-  [[gnu::always_inline]] TNeighbours<V> At(int r, std::size_t at) const {
-    return {V::Load(West[r] + at), V::Load(Cells[r] + at), V::Load(East[r] + at)};
+  [[gnu::always_inline]] TNeighbours<V> At(std::size_t at) const {
+    return {V::Load(West + at), V::Load(Cells + at), V::Load(East + at)};
   }
-  static TShiftedRows Around(const TLifeGame& game, std::int32_t i) {
-    const std::size_t row = static_cast<std::size_t>(i - 1) * game.Stride;
-    const std::size_t s = game.Stride;
-    return {{game.ShadowCells + row, game.ShadowCells + row + s, game.ShadowCells + row + 2 * s},
-            {game.EastCells + row, game.EastCells + row + s, game.EastCells + row + 2 * s},
-            {game.WestCells + row, game.WestCells + row + s, game.WestCells + row + 2 * s},
-            game.Cells + row + s};
+  void Prefetch(std::size_t at) const {
+    __builtin_prefetch(Cells + at);
+    __builtin_prefetch(East + at);
+    __builtin_prefetch(West + at);
+  }
+  static TShiftedRows Of(const TLifeGame& game) {
+    return {game.ShadowCells, game.EastCells, game.WestCells};
   }
 };
 
 struct TCellRows {
-  const std::uint8_t* Cells[3];
-  std::uint8_t* Next;
+  const std::uint8_t* Cells;
 
   template <typename V>
-  [[gnu::always_inline]] TNeighbours<V> At(int r, std::size_t at) const {
-    return NeighboursAt<V>(Cells[r], at);
+  [[gnu::always_inline]] TNeighbours<V> At(std::size_t at) const {
+    return NeighboursAt<V>(Cells, at);
   }
-  static TCellRows Around(const TLifeGame& game, std::int32_t i) {
-    const std::size_t row = static_cast<std::size_t>(i - 1) * game.Stride;
-    const std::size_t s = game.Stride;
-    return {{game.ShadowCells + row, game.ShadowCells + row + s, game.ShadowCells + row + 2 * s},
-            game.Cells + row + s};
-  }
+  void Prefetch(std::size_t at) const { __builtin_prefetch(Cells + at); }
+  static TCellRows Of(const TLifeGame& game) { return {game.ShadowCells}; }
 };
 
-// The next state of the cells at byte `at` of the row. The adder is bit-sliced: every bit
+// The number of live cells among three, as its low and its high bit.
+template <typename V>
+struct TCount {
+  V Low;
+  V High;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline TCount<V> CountThree(const TNeighbours<V>& n) {
+  return {Xor3(n.West, n.Here, n.East), Majority(n.West, n.Here, n.East)};
+}
+
+// The next state of cells, from the counts of the three cells above and the three below each
+// and from the cells and their neighbours beside them. The adder is bit-sliced: every bit
 // position counts its own cell's eight live neighbours, which the shifts bring to the cell's own
-// bit position. Full adders give the low and the high bit of the three cells above, of the three
-// below, and of the two beside; a last full adder sums the three low bits into `ones` and a
-// carry. The count is then ones + 2 k for the number k of the four high bits and carries that
-// are set, and the rule needs only to know whether k is 1: the count is then 2 or 3, and the
-// cell lives where it is 3 (ones) or where it is 2 and the cell is live. Of the four, k is 1
-// where the parity of the first three differs from the carry and no two of the first three are.
-template <typename V, typename Rows>
-[[gnu::always_inline]] inline V NextCells(const Rows& rows, std::size_t at,
+// bit position. A full adder sums the three low bits into `ones` and a carry. The count is then
+// ones + 2 k for the number k of the three high bits and the carry that are set, and the rule
+// needs only to know whether k is 1: the count is then 2 or 3, and the cell lives where it is 3
+// (ones) or where it is 2 and the cell is live. Of the four, k is 1 where the parity of the first
+// three differs from the carry and no two of the first three are set.
+template <typename V>
+[[gnu::always_inline]] inline V NextCells(const TCount<V>& above, const TCount<V>& below,
                                           const TNeighbours<V>& cells) {
-  const TNeighbours<V> n = rows.template At<V>(0, at);
-  const TNeighbours<V> s = rows.template At<V>(2, at);
-  const V aboveLow = Xor3(n.West, n.Here, n.East);
-  const V aboveHigh = Majority(n.West, n.Here, n.East);
-  const V belowLow = Xor3(s.West, s.Here, s.East);
-  const V belowHigh = Majority(s.West, s.Here, s.East);
   const V sideLow = cells.West ^ cells.East;
   const V sideHigh = cells.West & cells.East;
-  const V ones = Xor3(aboveLow, belowLow, sideLow);
-  const V onesCarry = Majority(aboveLow, belowLow, sideLow);
-  const V oddHigh = Xor3(aboveHigh, belowHigh, sideHigh);
-  const V manyHigh = Majority(aboveHigh, belowHigh, sideHigh);
+  const V ones = Xor3(above.Low, below.Low, sideLow);
+  const V onesCarry = Majority(above.Low, below.Low, sideLow);
+  const V oddHigh = Xor3(above.High, below.High, sideHigh);
+  const V manyHigh = Majority(above.High, below.High, sideHigh);
   return OrAnd(ones, cells.Here, XorAndNot(oddHigh, onesCarry, manyHigh));
 }
 
@@ -420,6 +420,7 @@ inline unsigned NonZeroBytes(std::uint64_t x) {
 // it has in registers, so the row's changes are known without reading its new words back.
 class TChangedWords {
  public:
+  TChangedWords() = default;
   // Adds the lanes of a block of at most 16 words whose lane 0 is word `first`.
   void Add(unsigned lanes, int first) {
     const unsigned at = static_cast<unsigned>(first - 1);
@@ -458,7 +459,9 @@ class TChangedWords {
   }
 
  private:
-  std::uint64_t Bits[2] = {0, 0};
+  // Zero where the set is made as a value (TChangedWords{}), indeterminate where it is only
+  // declared, so that an array of them costs nothing until it is used.
+  std::uint64_t Bits[2];
 };
 
 // The blocks holding word w and the field words beside it, of the field words 1 .. fieldWords.
@@ -477,38 +480,68 @@ inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
   return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
 }
 
-// Evaluates the block of words j .. j + V::Words - 1 of a row, stores the new words in Cells and
-// returns the lanes in which they differ from ShadowCells.
+// A band of rows evaluated together: `Count` rows from `Top` down, with the same blocks.
+template <typename Rows>
+struct TBand {
+  Rows Planes;
+  std::uint8_t* Next;  // Cells, which receives the new words
+  std::size_t Stride;
+  std::int32_t Top;
+  int Count;
+};
+
+// Evaluates the words j .. j + V::Words - 1 of the band's rows, stores the new words in Cells and
+// adds to changed[r] the lanes of row Top + r that differ from ShadowCells. Going down the
+// column, each row's neighbours and the count of its three cells are found once and serve the
+// row itself and the rows above and below it.
 template <typename V, typename Rows>
-[[gnu::always_inline]] inline unsigned EvaluateBlock(const Rows& row, int j) {
-  const std::size_t at = 4 * static_cast<std::size_t>(j);
-  const TNeighbours<V> cells = row.template At<V>(1, at);
-  const V next = NextCells(row, at, cells);
-  next.Store(row.Next + at);
-  return Differs(next, cells.Here);
+[[gnu::always_inline]] inline void EvaluateColumn(const TBand<Rows>& band, int j,
+                                                  TChangedWords* changed) {
+  const Rows rows = band.Planes;
+  std::uint8_t* const next = band.Next;
+  const std::size_t stride = band.Stride;
+  std::size_t at = static_cast<std::size_t>(band.Top) * stride + 4 * static_cast<std::size_t>(j);
+  TCount<V> above = CountThree(rows.template At<V>(at - stride));
+  TNeighbours<V> cells = rows.template At<V>(at);
+  // The count of row Top, which only a second row needs.
+  TCount<V> here = band.Count > 1 ? CountThree(cells) : above;
+  for (int r = 0; r < band.Count; ++r, at += stride) {
+    // A column goes down the rows across cache lines; the next column's lines are fetched while
+    // this one is evaluated, which the processor's own prefetching does not foresee.
+    rows.Prefetch(at + stride + V::Bytes);
+    __builtin_prefetch(next + at + V::Bytes, 1);
+    const TNeighbours<V> below = rows.template At<V>(at + stride);
+    const TCount<V> belowCount = CountThree(below);
+    const V v = NextCells(above, belowCount, cells);
+    v.Store(next + at);
+    changed[r].Add(Differs(v, cells.Here), j);
+    above = here;
+    here = belowCount;
+    cells = below;
+  }
 }
 
-// Evaluates the words in `words` of a row, stores the new ones in Cells and adds to `changed`
-// those that differ from ShadowCells. The words are covered by blocks of the widest of
+// Evaluates the words in `words` of the band's rows, stores the new ones in Cells and adds to
+// `changed` those that differ from ShadowCells. The words are covered by columns of the widest of
 // V, Narrower... that fits in the field words 1 .. fieldWords and is needed for the range, the
-// last block ending at the end of the range and overlapping the one before, which only stores
+// last column ending at the end of the range and overlapping the one before, which only stores
 // the same new words again. Every word is stored, changed or not: an unchanged word rewrites the
 // value Cells already holds (it equals ShadowCells until the step stores it), and the store costs
 // less than a branch on change that a busy field cannot predict.
 template <typename Rows, typename V, typename... Narrower>
-[[gnu::always_inline]] inline void EvaluateWords(const Rows& row, TRowRange words, int fieldWords,
-                                                 TChangedWords& changed) {
+[[gnu::always_inline]] inline void EvaluateWords(const TBand<Rows>& band, TRowRange words,
+                                                 int fieldWords, TChangedWords* changed) {
   if constexpr (sizeof...(Narrower) > 0) {
     constexpr int next = std::max({Narrower::Words...});
     if (fieldWords < V::Words || words.Last - words.First + 1 <= next) {
-      EvaluateWords<Rows, Narrower...>(row, words, fieldWords, changed);
+      EvaluateWords<Rows, Narrower...>(band, words, fieldWords, changed);
       return;
     }
   }
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
-    changed.Add(EvaluateBlock<V>(row, j), j);
+    EvaluateColumn<V>(band, j, changed);
     if (j == last) {
       return;
     }
@@ -524,9 +557,9 @@ struct TPath {
   using Rows = RowsOfPath;
   static constexpr bool ReadsShiftedPlanes = std::is_same_v<Rows, TShiftedRows>;
 
-  [[gnu::always_inline]] static void Evaluate(const Rows& row, TRowRange words, int fieldWords,
-                                              TChangedWords& changed) {
-    EvaluateWords<Rows, V...>(row, words, fieldWords, changed);
+  [[gnu::always_inline]] static void Evaluate(const TBand<Rows>& band, TRowRange words,
+                                              int fieldWords, TChangedWords* changed) {
+    EvaluateWords<Rows, V...>(band, words, fieldWords, changed);
   }
   [[gnu::always_inline]] static void Refresh(const TSettleRow& row, TRowRange words, int stride) {
     RefreshWords<V...>(row, words.First, words.Last, stride);
@@ -657,11 +690,11 @@ inline TRowRange SpreadRow(const TRowRange* from, std::int32_t i, std::int32_t l
 // The evaluation phase of a step on one path, compiled into that path's entry function. It reads
 // only ShadowCells and writes only Cells, so the words of a step can be evaluated in any order.
 // Row i evaluates the activity blocks of rows i - 1 .. i + 1, which hold every word that can
-// change; as it goes, each row's Changed range and blocks are replaced by those of its own
-// changes, the old blocks of the row above being kept for the row below. Every row with a
-// Changed range has blocks, so it is visited. The rows go in ascending order, and a changed row
-// is settled once the row below it has been evaluated, the last one to read it, while its words
-// are in the cache.
+// change, and then replaces its Changed range and blocks by those of its own changes. Every row
+// with a Changed range has blocks, so it is visited. Neighbouring rows with the same blocks are
+// evaluated as one band, a column at a time, so that each row is read once for the three rows it
+// serves. The rows go in ascending order, and a changed row is settled once the row below it has
+// been evaluated, the last one to read it, while its words are in the cache.
 struct TLifeStep {
   // A row that the step has changed and not yet copied to ShadowCells: its changed blocks and its
   // Changed range before the step.
@@ -675,14 +708,19 @@ struct TLifeStep {
     std::int32_t Previous = -1;           // the last row evaluated, and the blocks it had before
     TBlocks PreviousBlocks = 0;
   };
+  // A band lies within the rows of one summary word.
+  static constexpr int kBandRows = kRowsPerWord;
 
   template <typename Path>
   [[gnu::always_inline]] static void Evaluate(TLifeGame& game, std::size_t begin, std::size_t end) {
     TProgress progress;
     for (std::size_t k = begin; k < end; ++k) {
-      for (std::uint32_t rows = game.CandidateRows[k]; rows != 0; rows &= rows - 1) {
-        const auto i = static_cast<std::int32_t>(k * kRowsPerWord) + std::countr_zero(rows);
-        EvaluateRow<Path>(game, i, progress);
+      for (std::uint32_t rows = game.CandidateRows[k]; rows != 0;) {
+        const int first = std::countr_zero(rows);
+        const int count = std::countr_one(rows >> first);
+        rows = first + count < kRowsPerWord ? rows & ~0u << (first + count) : 0;
+        const auto top = static_cast<std::int32_t>(k * kRowsPerWord) + first;
+        EvaluateRun<Path>(game, top, count, progress);
       }
     }
     if (progress.Pending.Row >= 0) {
@@ -690,35 +728,70 @@ struct TLifeStep {
     }
   }
 
+  // The neighbouring candidate rows top .. top + count - 1, cut into bands of rows with the same
+  // blocks. The blocks are all taken before any row of the run replaces its own.
   template <typename Path>
-  [[gnu::always_inline]] static void EvaluateRow(TLifeGame& game, std::int32_t i,
+  [[gnu::always_inline]] static void EvaluateRun(TLifeGame& game, std::int32_t top, int count,
                                                  TProgress& progress) {
-    const TBlocks above =
-        progress.Previous == i - 1 ? progress.PreviousBlocks : game.ActiveBlocks[i - 1];
-    unsigned blocks = above | game.ActiveBlocks[i] | game.ActiveBlocks[i + 1];
-    progress.Previous = i;
-    progress.PreviousBlocks = std::exchange(game.ActiveBlocks[i], 0);
-    if (blocks == 0) {
-      return;
+    TBlocks blocks[kBandRows];
+    TBlocks above =
+        progress.Previous == top - 1 ? progress.PreviousBlocks : game.ActiveBlocks[top - 1];
+    for (int r = 0; r < count; ++r) {
+      const TBlocks here = game.ActiveBlocks[top + r];
+      blocks[r] = above | here | game.ActiveBlocks[top + r + 1];
+      above = here;
     }
-    const TRowRange before = std::exchange(game.Changed.Ranges[i], {game.WordsPerRow - 1, -1});
-    const typename Path::Rows planes = Path::Rows::Around(game, i);
+    progress.Previous = top + count - 1;
+    progress.PreviousBlocks = above;
+    for (int r = 0, n = 1; r < count; r += n) {
+      for (n = 1; r + n < count && blocks[r + n] == blocks[r]; ++n) {
+      }
+      if (blocks[r] != 0) {
+        EvaluateBand<Path>(game, top + r, n, blocks[r], progress);
+      }
+    }
+  }
+
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateBand(TLifeGame& game, std::int32_t top, int count,
+                                                  unsigned blocks, TProgress& progress) {
     const int fieldWords = game.WordsPerRow - 2;
-    TChangedWords changed;
+    const TBand<typename Path::Rows> band = {Path::Rows::Of(game), game.Cells,
+                                             static_cast<std::size_t>(game.Stride), top, count};
+    TChangedWords changed[kBandRows];
+    std::fill_n(changed, count, TChangedWords{});
     do {
-      Path::Evaluate(planes, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
+      Path::Evaluate(band, TakeBlockRun(blocks, fieldWords), fieldWords, changed);
     } while (blocks != 0);
     if (progress.Pending.Row >= 0) {
       Settle<Path>(game, std::exchange(progress.Pending, {-1, 0, {}}));
     }
+    for (int r = 0; r < count; ++r) {
+      RecordRow<Path>(game, top + r, changed[r], r + 1 < count, progress);
+    }
+  }
+
+  // Replaces row y's Changed range and blocks by those of its changes, and settles the row now if
+  // the row below it has been evaluated, or else leaves it pending.
+  template <typename Path>
+  [[gnu::always_inline]] static void RecordRow(TLifeGame& game, std::int32_t y,
+                                               const TChangedWords& changed, bool belowDone,
+                                               TProgress& progress) {
+    const TRowRange before = std::exchange(game.Changed.Ranges[y], {game.WordsPerRow - 1, -1});
     if (!changed.Any()) {
-      RefreshOutside<Path>(game, i, before);
+      game.ActiveBlocks[y] = 0;
+      RefreshOutside<Path>(game, y, before);
       return;
     }
-    game.Changed.Ranges[i] = changed.Words();
-    MarkRow(game.ChangedRows, i);
-    progress.Pending = {i, changed.Blocks(), before};
-    game.ActiveBlocks[i] = static_cast<TBlocks>(changed.Around(fieldWords));
+    game.Changed.Ranges[y] = changed.Words();
+    MarkRow(game.ChangedRows, y);
+    game.ActiveBlocks[y] = static_cast<TBlocks>(changed.Around(game.WordsPerRow - 2));
+    const TUnsettledRow row = {y, changed.Blocks(), before};
+    if (belowDone) {
+      Settle<Path>(game, row);
+    } else {
+      progress.Pending = row;
+    }
   }
 
   // Copies the changed words of a row to ShadowCells, a run of changed blocks at a time, cut to
