@@ -164,6 +164,10 @@ struct TAvx2Bits {
 // AVX-512 adds vpternlog, which computes any function of three inputs in one operation; the
 // three-input functions below use it, so the adder needs about half the operations of AVX2.
 #define CELLARION_AVX512 gnu::target("avx512f")
+// The step's entry functions also take the bit-manipulation instructions (tzcnt, shlx and the
+// like) that every processor with AVX2 has, for the row and block bookkeeping around the adder.
+#define CELLARION_AVX2_ENTRY gnu::target("avx2,bmi,bmi2")
+#define CELLARION_AVX512_ENTRY gnu::target("avx512f,bmi,bmi2")
 
 struct TAvx512Bits {
   static constexpr int Bytes = 64;
@@ -442,7 +446,7 @@ class TChangedWords {
     return {first + 1, last};
   }
   // The blocks that hold a changed word.
-  unsigned Blocks() const { return NonZeroBytes(Bits[0]) | NonZeroBytes(Bits[1]) << 8; }
+  unsigned Blocks() const { return Blocks(Bits[0], Bits[1]); }
   // The blocks that hold a changed word or a field word beside one, of the field words
   // 1 .. fieldWords.
   unsigned Around(int fieldWords) const {
@@ -455,10 +459,15 @@ class TChangedWords {
     } else if (beyond < 128) {
       high &= ~(std::uint64_t{1} << (beyond - 64));
     }
-    return NonZeroBytes(low) | NonZeroBytes(high) << 8;
+    return Blocks(low, high);
   }
 
  private:
+  // Rows of up to 2048 cells have no high word.
+  static unsigned Blocks(std::uint64_t low, std::uint64_t high) {
+    return NonZeroBytes(low) | (high != 0 ? NonZeroBytes(high) << 8 : 0);
+  }
+
   // Zero where the set is made as a value (TChangedWords{}), indeterminate where it is only
   // declared, so that an array of them costs nothing until it is used.
   std::uint64_t Bits[2];
@@ -858,14 +867,15 @@ constexpr TStepKernel kScalarKernel = {TScalarPath::ReadsShiftedPlanes, &Refresh
                                               TRowRange words) {
   TAvx2Path::Refresh(SettleRowOf(game, y), words, game.Stride);
 }
-[[gnu::target("avx2")]] void EvaluateAvx2(TLifeGame& game, std::size_t begin, std::size_t end) {
+[[CELLARION_AVX2_ENTRY]] void EvaluateAvx2(TLifeGame& game, std::size_t begin, std::size_t end) {
   TLifeStep::Evaluate<TAvx2Path>(game, begin, end);
 }
 [[CELLARION_AVX512]] void RefreshWordsAvx512(const TLifeGame& game, std::int32_t y,
                                              TRowRange words) {
   TAvx512Path::Refresh(SettleRowOf(game, y), words, game.Stride);
 }
-[[CELLARION_AVX512]] void EvaluateAvx512(TLifeGame& game, std::size_t begin, std::size_t end) {
+[[CELLARION_AVX512_ENTRY]] void EvaluateAvx512(TLifeGame& game, std::size_t begin,
+                                               std::size_t end) {
   TLifeStep::Evaluate<TAvx512Path>(game, begin, end);
 }
 
@@ -894,6 +904,12 @@ const TStepKernel& KernelFor([[maybe_unused]] TStepPath path) {
   return kScalarKernel;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+bool BitManipulation() {
+  return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
+
 TStepPath WidestPath() {
   for (TStepPath path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2}) {
     if (TLifeGame::Supports(path)) {
@@ -917,9 +933,9 @@ bool TLifeGame::Supports(TStepPath path) {
     case TStepPath::Sse2:
       return __builtin_cpu_supports("sse2");
     case TStepPath::Avx2:
-      return __builtin_cpu_supports("avx2");
+      return __builtin_cpu_supports("avx2") && BitManipulation();
     case TStepPath::Avx512:
-      return __builtin_cpu_supports("avx512f");
+      return __builtin_cpu_supports("avx512f") && BitManipulation();
   }
   return false;
 #else
