@@ -515,10 +515,10 @@ template <typename V, typename Rows>
   // The count of row Top, which only a second row needs.
   TCount<V> here = band.Count > 1 ? CountThree(cells) : above;
   for (int r = 0; r < band.Count; ++r, at += stride) {
-    // A column goes down the rows across cache lines; the next column's lines are fetched while
-    // this one is evaluated, which the processor's own prefetching does not foresee.
-    rows.Prefetch(at + stride + V::Bytes);
-    __builtin_prefetch(next + at + V::Bytes, 1);
+    // A column goes down the rows across cache lines, which the processor's own prefetching does
+    // not foresee: the line that the next column reads beyond this one's is fetched now.
+    rows.Prefetch(at + stride + 2 * V::Bytes);
+    __builtin_prefetch(next + at + 2 * V::Bytes - 1, 1);
     const TNeighbours<V> below = rows.template At<V>(at + stride);
     const TCount<V> belowCount = CountThree(below);
     const V v = NextCells(above, belowCount, cells);
@@ -597,7 +597,7 @@ TSettleRow SettleRowOf(const TLifeGame& game, std::int32_t y) {
 
 // The parts of a row's old Changed range `before` outside its new one `now`, where shifted planes
 // that lagged within `before` must be brought up to date; returns how many (0 to 2) it wrote.
-int Outside(TRowRange before, TRowRange now, TRowRange parts[2]) {
+inline int Outside(TRowRange before, TRowRange now, TRowRange parts[2]) {
   if (before.Last < before.First) {
     return 0;
   }
