@@ -510,10 +510,19 @@ template <typename V, typename Rows>
   std::uint8_t* const next = band.Next;
   const std::size_t stride = band.Stride;
   std::size_t at = static_cast<std::size_t>(band.Top) * stride + 4 * static_cast<std::size_t>(j);
-  TCount<V> above = CountThree(rows.template At<V>(at - stride));
-  TNeighbours<V> cells = rows.template At<V>(at);
+  // The loop keeps its values in plain variables, not in the structs, which the compiler would
+  // otherwise keep on the stack.
+  const TCount<V> top = CountThree(rows.template At<V>(at - stride));
+  V aboveLow = top.Low;
+  V aboveHigh = top.High;
+  const TNeighbours<V> first = rows.template At<V>(at);
+  V west = first.West;
+  V here = first.Here;
+  V east = first.East;
   // The count of row Top, which only a second row needs.
-  TCount<V> here = band.Count > 1 ? CountThree(cells) : above;
+  const TCount<V> second = band.Count > 1 ? CountThree(first) : top;
+  V hereLow = second.Low;
+  V hereHigh = second.High;
   for (int r = 0; r < band.Count; ++r, at += stride) {
     // A column goes down the rows across cache lines, which the processor's own prefetching does
     // not foresee: the line that the next column reads beyond this one's is fetched now.
@@ -521,12 +530,16 @@ template <typename V, typename Rows>
     __builtin_prefetch(next + at + 2 * V::Bytes - 1, 1);
     const TNeighbours<V> below = rows.template At<V>(at + stride);
     const TCount<V> belowCount = CountThree(below);
-    const V v = NextCells(above, belowCount, cells);
+    const V v = NextCells({aboveLow, aboveHigh}, belowCount, {west, here, east});
     v.Store(next + at);
-    changed[r].Add(Differs(v, cells.Here), j);
-    above = here;
-    here = belowCount;
-    cells = below;
+    changed[r].Add(Differs(v, here), j);
+    aboveLow = hereLow;
+    aboveHigh = hereHigh;
+    hereLow = belowCount.Low;
+    hereHigh = belowCount.High;
+    west = below.West;
+    here = below.Here;
+    east = below.East;
   }
 }
 
