@@ -165,9 +165,11 @@ struct TAvx2Bits {
 // three-input functions below use it, so the adder needs about half the operations of AVX2.
 #define CELLARION_AVX512 gnu::target("avx512f")
 // The step's entry functions also take the bit-manipulation instructions (tzcnt, shlx and the
-// like) that every processor with AVX2 has, for the row and block bookkeeping around the adder.
+// like) that every processor with AVX2 has, for the row and block bookkeeping around the adder;
+// the AVX-512 one takes AVX-512VL as well, which gives its narrower blocks 32 registers and
+// three-input operations too.
 #define CELLARION_AVX2_ENTRY gnu::target("avx2,bmi,bmi2")
-#define CELLARION_AVX512_ENTRY gnu::target("avx512f,bmi,bmi2")
+#define CELLARION_AVX512_ENTRY gnu::target("avx512f,avx512vl,bmi,bmi2")
 
 struct TAvx512Bits {
   static constexpr int Bytes = 64;
@@ -948,7 +950,8 @@ bool TLifeGame::Supports(TStepPath path) {
     case TStepPath::Avx2:
       return __builtin_cpu_supports("avx2") && BitManipulation();
     case TStepPath::Avx512:
-      return __builtin_cpu_supports("avx512f") && BitManipulation();
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             BitManipulation();
   }
   return false;
 #else
