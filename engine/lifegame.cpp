@@ -702,10 +702,14 @@ void ForEachRow(const std::uint32_t* rows, std::size_t begin, std::size_t end, V
 
 // Spread's rule for one row: the union of the source ranges in the row and the rows above and
 // below, one word wider on each side, clamped to the field words 1 .. limit - 2.
+// The ranges are copied as values first: the minimum of three references compiles to branches,
+// which a busy field cannot predict, the minimum of three values to conditional moves.
 inline TRowRange SpreadRow(const TRowRange* from, std::int32_t i, std::int32_t limit) {
-  const std::int32_t first =
-      std::min(std::min(from[i - 1].First, from[i].First), from[i + 1].First);
-  const std::int32_t last = std::max(std::max(from[i - 1].Last, from[i].Last), from[i + 1].Last);
+  const TRowRange above = from[i - 1];
+  const TRowRange here = from[i];
+  const TRowRange below = from[i + 1];
+  const std::int32_t first = std::min({above.First, here.First, below.First});
+  const std::int32_t last = std::max({above.Last, here.Last, below.Last});
   return {std::max(first - 1, 1), std::min(last + 1, limit - 2)};
 }
 
