@@ -637,8 +637,10 @@ std::size_t SummaryWords(std::int32_t height) {
   return (static_cast<std::size_t>(height) + kRowsPerWord - 1) / kRowsPerWord;
 }
 
+// Rows are never negative: as unsigned, the division is a shift.
 void MarkRow(std::uint32_t* rows, std::int32_t y) {
-  rows[y / kRowsPerWord] |= std::uint32_t{1} << (y % kRowsPerWord);
+  const auto row = static_cast<std::uint32_t>(y);
+  rows[row / kRowsPerWord] |= std::uint32_t{1} << (row % kRowsPerWord);
 }
 
 // The bits of word k for the rows first .. last.
