@@ -67,10 +67,13 @@
 // NextGeneration spreads Changed by one word and one row into Candidates, evaluates the marked
 // blocks of rows 1 to Height - 2 from ShadowCells into Cells, and records in Changed the first
 // and the last word of each row that changed, which it finds by comparing the new words with
-// ShadowCells. Words outside the candidates that a block takes in get their own value again, as
-// no word near them changed. The rows are evaluated in ascending order, and each changed row is
-// settled as soon as the row below it, the last one to read it, has been evaluated: its changed
-// blocks are copied to ShadowCells while they are still in the cache.
+// ShadowCells while both are in registers. Words outside the candidates that a block takes in
+// get their own value again, as no word near them changed. Neighbouring rows with the same
+// blocks are evaluated together as a band, a column of blocks at a time, so that each row's
+// neighbours are read and counted once for the three rows they serve. The rows are evaluated in
+// ascending order, and each changed row is settled once the row below it, the last one to read
+// it, has been evaluated: its changed words are copied to ShadowCells while they are still in
+// the cache.
 //
 // Candidates ends every step as TRangeSet::Spread leaves it, empty rows included; the step
 // writes only the rows that Spread may have changed, the rows next to a changed row and those
@@ -80,15 +83,16 @@
 // Paths
 // -----
 // The evaluation handles several words with one operation. A path is chosen for all fields by
-// TLifeGame::Path: Scalar takes one word at a time on every processor, Sse2 four, Avx2 eight and
-// Avx512 sixteen on x86 processors that have them, each with narrower blocks where a wide one
-// does not fit. Scalar, Sse2 and Avx2 read each cell's neighbours from the shifted planes, so
-// they bring those up to date before evaluating (where edits left them behind) and as they
-// settle each changed block. Avx512 shifts the neighbours out of ShadowCells itself, which its
-// three-input instructions make cheap, and reads and writes half the memory: it lets the shifted
-// planes lag within the Changed ranges, as invariant 4 allows, and brings up to date only what
-// lagged outside the new ranges. All paths give the same Cells, ShadowCells and tables, bit for
-// bit and range for range, and the same shifted planes outside the Changed ranges.
+// TLifeGame::Path: Scalar takes two words at a time on every processor, Sse2 four, Avx2 eight
+// and Avx512 sixteen on x86 processors that have them (Avx2 with BMI1 and BMI2, Avx512 with
+// AVX-512VL as well), each with narrower blocks where a wide one does not fit. Scalar, Sse2 and
+// Avx2 read each cell's neighbours from the shifted planes, so they bring those up to date before
+// evaluating (where edits left them behind) and as they settle each changed block. Avx512 shifts
+// the neighbours out of ShadowCells itself, which its three-input instructions make cheap, and
+// reads and writes half the memory: it lets the shifted planes lag within the Changed ranges, as
+// invariant 4 allows, and brings up to date only what lagged outside the new ranges. All paths give
+// the same Cells, ShadowCells and tables, bit for bit and range for range, and the same shifted
+// planes outside the Changed ranges.
 //
 // Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
 // a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.
@@ -146,7 +150,7 @@ struct TFieldAllocator {
   void (*Release)(void* block);
 };
 
-// The instruction sets the step can work with: one word per operation on any processor, four
+// The instruction sets the step can work with: two words per operation on any processor, four
 // with SSE2, eight with AVX2, sixteen with AVX-512. All give the same results.
 enum class TStepPath { Scalar, Sse2, Avx2, Avx512 };
 
