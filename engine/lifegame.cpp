@@ -580,6 +580,8 @@ template <typename RowsOfPath, typename... V>
 struct TPath {
   using Rows = RowsOfPath;
   static constexpr bool ReadsShiftedPlanes = std::is_same_v<Rows, TShiftedRows>;
+  // The planes an evaluation reads and writes.
+  static constexpr int kPlanes = ReadsShiftedPlanes ? 4 : 2;
 
   [[gnu::always_inline]] static void Evaluate(const TBand<Rows>& band, TRowRange words,
                                               int fieldWords, TChangedWords* changed) {
@@ -738,8 +740,11 @@ struct TLifeStep {
     std::int32_t Previous = -1;           // the last row evaluated, and the blocks it had before
     TBlocks PreviousBlocks = 0;
   };
-  // A band lies within the rows of one summary word.
+  // A band lies within the rows of one summary word, and its rows of the planes it reads and
+  // writes fill at most half of a first-level cache of 32 KiB, so that each of its columns finds
+  // there the lines that the column before brought in.
   static constexpr int kBandRows = kRowsPerWord;
+  static constexpr int kBandBytes = 16 * 1024;
 
   template <typename Path>
   [[gnu::always_inline]] static void Evaluate(TLifeGame& game, std::size_t begin, std::size_t end) {
@@ -773,8 +778,9 @@ struct TLifeStep {
     }
     progress.Previous = top + count - 1;
     progress.PreviousBlocks = above;
+    const int most = std::clamp(kBandBytes / (Path::kPlanes * game.Stride), 1, kBandRows);
     for (int r = 0, n = 1; r < count; r += n) {
-      for (n = 1; r + n < count && blocks[r + n] == blocks[r]; ++n) {
+      for (n = 1; r + n < count && n < most && blocks[r + n] == blocks[r]; ++n) {
       }
       if (blocks[r] != 0) {
         EvaluateBand<Path>(game, top + r, n, blocks[r], progress);
