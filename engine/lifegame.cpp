@@ -697,13 +697,6 @@ void ForEachRow(std::uint32_t bits, std::size_t k, Visit visit) {
   }
 }
 
-template <typename Visit>
-void ForEachRow(const std::uint32_t* rows, std::size_t begin, std::size_t end, Visit visit) {
-  for (std::size_t k = begin; k < end; ++k) {
-    ForEachRow(rows[k], k, visit);
-  }
-}
-
 // Spread's rule for one row: the union of the source ranges in the row and the rows above and
 // below, one word wider on each side, clamped to the field words 1 .. limit - 2.
 // The ranges are copied as values first: the minimum of three references compiles to branches,
