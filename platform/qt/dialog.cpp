@@ -168,6 +168,17 @@ void TDialogWidget::closeEvent(QCloseEvent* event) {
 
 namespace qtplatform {
 
+TModalHandle::TModalHandle(TWindow* window, HWND owner, QDialog& widget)
+    : Handle(NewHandle(window, owner, &widget, &widget)) {
+  Handle->Modal = true;
+}
+
+TModalHandle::~TModalHandle() {
+  if (IsLive(Handle))
+    DestroyWindow(Handle);
+  delete Handle;
+}
+
 void KeepFromMinimising(QWidget& window) {
   window.installEventFilter(new TMinimiseRefusal(&window));
 }
@@ -207,7 +218,8 @@ int TDialog::Execute() {
   TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr);
   if (!(res->Style & WS_MINIMIZEBOX))
     KeepFromMinimising(dialog);
-  HWindow = NewHandle(this, owner, &dialog, &dialog);
+  TModalHandle handle(this, owner, dialog);
+  HWindow = handle.Get();
   dialog.Handle = HWindow;
   dialog.setWindowTitle(Text(res->Caption));
   QSize base = BaseUnits(dialog.font());
@@ -219,11 +231,7 @@ int TDialog::Execute() {
   if (QWidget* first = FirstTabStop(*res, HWindow))
     first->setFocus();
   SetupWindow();
-  int result = RunModal(dialog, HWindow, owner, false, nullptr, res->Caption, 0);
-  dialog.Handle = nullptr;
-  HWindow->Widget = nullptr;
-  DestroyWindow(HWindow);
-  return result;
+  return RunModal(dialog, HWindow, owner, false, nullptr, res->Caption, 0);
 }
 
 BOOL EndDialog(HWND dialog, int result) {

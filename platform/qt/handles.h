@@ -38,6 +38,7 @@ struct HWND__ {
   bool Erase = false;
   bool Destroying = false;
   bool IsChild = false;           // a child window tells its parent of its destruction
+  bool Modal = false;             // a modal loop's window: its loop owns the widget and handle
   int EventDepth = 0;             // > 0 while the widget is delivering one of its own events
   std::map<int, QWidget*> Items;  // a dialog's controls by id
 };
