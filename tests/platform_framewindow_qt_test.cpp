@@ -40,6 +40,10 @@ class TMenuClient : public TWindow {
   void CmStart() { Log += 'S'; }
   void CmPause() { Log += 'P'; }
   void CmStep() { Log += 'G'; }
+  LRESULT EvLButtonDown(WPARAM, LPARAM point) {
+    Log += "L" + std::to_string(LOWORD(point)) + "," + std::to_string(HIWORD(point));
+    return 0;
+  }
   bool IdleAction(long idleCount) override {
     Log += 'i';
     Log += char('0' + idleCount);
@@ -55,7 +59,8 @@ class TMenuClient : public TWindow {
 
 DEFINE_RESPONSE_TABLE1(TMenuClient, TWindow)
 EV_COMMAND(CM_QUIT, CmQuit), EV_COMMAND(CM_FIELDSIZE, CmFieldSize), EV_COMMAND(CM_START, CmStart),
-    EV_COMMAND(CM_PAUSE, CmPause), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+    EV_COMMAND(CM_PAUSE, CmPause), EV_COMMAND(CM_STEP, CmStep),
+    EV_MESSAGE(WM_LBUTTONDOWN, EvLButtonDown), END_RESPONSE_TABLE;
 
 // A client that handles two of the menu's commands only.
 class TPartClient : public TWindow {
@@ -68,6 +73,13 @@ class TPartClient : public TWindow {
 
 DEFINE_RESPONSE_TABLE1(TPartClient, TWindow)
 EV_COMMAND(CM_START, CmStart), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+
+// A press and release as the window system delivers them while a popup holds the pointer: to the
+// popup, wherever on the screen they are.
+void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
+  QPoint local = popup->mapFromGlobal(global);
+  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
+}
 
 QMainWindow* MainWidgetOf(TFrameWindow& frame) {
   QWidget* client = WidgetOf(frame.GetClientWindow()->HWindow);
@@ -188,6 +200,71 @@ TEST_F(FrameWindow, NoIdleTimeReachesTheClientUntilTheMenuIsLeft) {
   EXPECT_EQ(Client().Log, "i0") << "after Alt alone";
 }
 
+std::string ActiveTitle(QMenuBar* bar) {
+  return bar->activeAction() ? bar->activeAction()->text().toStdString() : "none";
+}
+
+// F10 enters the menu loop as Alt alone does: the first title selected, no popup open, the
+// arrows moving between the titles, no idle time for the client until Esc leaves the loop.
+TEST_F(FrameWindow, F10AndAltAloneSelectTheFirstTitleWithoutAPopup) {
+  for (Qt::Key key : {Qt::Key_F10, Qt::Key_Alt}) {
+    SCOPED_TRACE(key == Qt::Key_F10 ? "F10" : "Alt");
+    Client().Log.clear();
+    QMenuBar* bar = Main->menuBar();
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(ActiveTitle(bar), "&File");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(ActiveTitle(bar), "&Command");
+    App.IdleAction(0);
+    EXPECT_EQ(Client().Log, "") << "in the menu loop";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    App.IdleAction(0);
+    EXPECT_EQ(Client().Log, "i0") << "once the loop is left";
+  }
+}
+
+// Whether the menu bar's pixels differ from `before` inside the title's rectangle.
+bool TitleDiffers(QMenuBar* bar, const QImage& before, const char* title) {
+  QImage now = bar->grab().toImage();
+  for (QAction* popup : bar->actions())
+    if (popup->text() == title)
+      return now.copy(bar->actionGeometry(popup)) != before.copy(bar->actionGeometry(popup));
+  return false;
+}
+
+// Win32 draws the selected title highlighted for as long as the menu loop lasts, with or without
+// its popup, so that a person sees why the field has stopped.
+TEST_F(FrameWindow, TheSelectedTitleIsHighlightedWhileTheMenuLoopLasts) {
+  QMenuBar* bar = Main->menuBar();
+  const QImage plain = bar->grab().toImage();
+  QTest::keyClick(Main, Qt::Key_Alt);
+  EXPECT_TRUE(TitleDiffers(bar, plain, "&File")) << "after Alt alone";
+  EXPECT_FALSE(TitleDiffers(bar, plain, "&Command")) << "after Alt alone";
+  QTest::keyClick(bar, Qt::Key_Escape);
+  QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(TitleDiffers(bar, plain, "&Command")) << "after Esc out of the popup";
+  EXPECT_FALSE(TitleDiffers(bar, plain, "&File")) << "after Esc out of the popup";
+  QTest::keyClick(bar, Qt::Key_Escape);
+  EXPECT_FALSE(TitleDiffers(bar, plain, "&Command")) << "once the loop is left";
+}
+
+// On Win32 the press that closes an open popup also reaches the window under the pointer.
+TEST_F(FrameWindow, APressOnTheClientClosesTheOpenPopupAndReachesTheClient) {
+  QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QWidget* client = WidgetOf(Client().HWindow);
+  ClickWhilePopupIsOpen(popup, client->mapToGlobal(QPoint(300, 200)));
+  QApplication::processEvents();
+  App.PumpWaitingMessages();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Client().Log, "L300,200");
+}
+
 std::vector<bool> EnabledItemsOfCommandPopup(QMainWindow* main) {
   QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
   std::vector<bool> enabled;
@@ -294,13 +371,6 @@ QPoint GlobalCentreOfPopupTitle(QMenuBar* bar, const char* text) {
     if (popup->text() == text)
       return bar->mapToGlobal(bar->actionGeometry(popup).center());
   return QPoint();
-}
-
-// A press and release as the window system delivers them while a popup holds the pointer: to the
-// popup, wherever on the screen they are.
-void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
-  QPoint local = popup->mapFromGlobal(global);
-  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
 }
 
 struct TDismissCase {
