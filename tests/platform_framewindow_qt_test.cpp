@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/dialog.h"
 #include "platform/framewindow.h"
 #include "platform/qt/qtwindow.h"
 #include "platform/testing.h"
@@ -198,6 +199,49 @@ TEST_F(FrameWindow, NoIdleTimeReachesTheClientUntilTheMenuIsLeft) {
   QTest::keyClick(Main, Qt::Key_Alt);
   App.IdleAction(0);
   EXPECT_EQ(Client().Log, "i0") << "after Alt alone";
+}
+
+// A choice by its mnemonics, as in a burst of keys: no posted message is handled meanwhile.
+void ChooseByKeys(QMainWindow* main, Qt::Key popup, Qt::Key item) {
+  QTest::keyClick(main, popup, Qt::AltModifier);
+  if (QWidget* open = QApplication::activePopupWidget())
+    QTest::keyClick(open, item);
+}
+
+// On Win32 a chosen command is handled before the input that follows it, so a second choice
+// cannot be made while the first waits; one made in a burst of keys before the first is handled
+// (Alt+C F twice, which opened two nested dialogs) is dropped.
+TEST_F(FrameWindow, AChoiceMadeWhileAnEarlierCommandWaitsIsDropped) {
+  ChooseByKeys(Main, Qt::Key_C, Qt::Key_F);
+  ChooseByKeys(Main, Qt::Key_C, Qt::Key_F);
+  App.PumpWaitingMessages();
+  EXPECT_EQ(Client().Log, "F");
+  // Without a window manager the offscreen platform leaves the closed popup active.
+  Main->activateWindow();
+  QApplication::processEvents();
+  ChooseByKeys(Main, Qt::Key_C, Qt::Key_S);
+  App.PumpWaitingMessages();
+  EXPECT_EQ(Client().Log, "FS") << "once the first is handled";
+}
+
+// A desktop may give the focus to the main window while a dialog blocks it (Wayland's does when
+// the main window is clicked); Win32 keeps it on the dialog.
+TEST_F(FrameWindow, TheMainWindowActivatedUnderADialogGivesTheDialogTheFocusBack) {
+  QWidget* dialogWidget = nullptr;
+  QWidget* activeAfter = nullptr;
+  SetModalHook([&](const TModalInfo& info) {
+    dialogWidget = WidgetOf(info.Window);
+    Main->activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    activeAfter = QApplication::activeWindow();
+    EndDialog(info.Window, IDCANCEL);
+  });
+  TDialog dialog(&Client(), "DIALOG_FIELDSIZE");
+  dialog.Execute();
+  SetModalHook(nullptr);
+  ASSERT_NE(dialogWidget, nullptr);
+  EXPECT_EQ(activeAfter, dialogWidget);
 }
 
 std::string ActiveTitle(QMenuBar* bar) {

@@ -8,40 +8,38 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPixmap>
-#include <QProxyStyle>
 #include <QScreen>
-#include <QStyleOptionMenuItem>
+#include <QTimer>
 
-#include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/menubar.h"
 #include "platform/resources.h"
 
 using namespace qtplatform;
 
 namespace {
 
-// Win32 enters the menu loop with the first title selected for F10 as for Alt alone. Qt's menu bar
-// enters it for Alt, watching the keys that reach the focus widget for a lone Alt, so F10 is given
-// to it as one.
-void EnterMenuLoop(QWidget* window) {
-  for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
-    QKeyEvent alt(type, Qt::Key_Alt, type == QEvent::KeyRelease ? Qt::NoModifier : Qt::AltModifier);
-    QApplication::sendEvent(window, &alt);
-  }
-}
-
 class TFrameWidget : public QMainWindow {
  public:
   HWND Handle = nullptr;
 
  protected:
+  // Win32 enters the menu loop with the first title selected for F10 as for Alt alone.
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier)
       EnterMenuLoop(this);
     else
       QMainWindow::keyPressEvent(event);
+  }
+
+  // Win32 keeps the keyboard on a modal window when a person clicks the window that it blocks; a
+  // desktop that gives the focus to the blocked window (Wayland's does) has it given back.
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && modal && modal != this)
+      QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
   }
 
   // The close box, the system menu and Alt+F4 ask the frame to close with WM_CLOSE.
@@ -51,83 +49,6 @@ class TFrameWidget : public QMainWindow {
       PostMessage(Handle, WM_CLOSE, 0, 0);
   }
 };
-
-// In Win32's menu loop the selected title is drawn highlighted, also while no popup is open (after
-// Alt alone, F10 or Esc out of a popup); Qt's styles highlight it only with its popup open. The
-// menu bar holds the keyboard focus for as long as that loop lasts.
-class TMenuBarStyle : public QProxyStyle {
- public:
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element != CE_MenuBarItem || !item || !widget || !widget->hasFocus() ||
-        !(item->state & State_Selected))
-      return QProxyStyle::drawControl(element, option, painter, widget);
-    QStyleOptionMenuItem selected(*item);
-    selected.state |= State_Sunken;
-    QProxyStyle::drawControl(element, &selected, painter, widget);
-  }
-};
-
-// A press outside an open popup closes the menu; on Win32 the press then also reaches the window
-// under the pointer. Qt gives it on to another widget only on Windows, so the press is given
-// again to the client window under the pointer once the menu has closed.
-class TPressThrough : public QObject {
- public:
-  using QObject::QObject;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress &&
-        !static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
-      QPointF at = mouse->globalPosition();
-      Qt::MouseButton button = mouse->button();
-      Qt::KeyboardModifiers mods = mouse->modifiers();
-      QMetaObject::invokeMethod(
-          qApp, [at, button, mods] { PressAgain(at, button, mods); }, Qt::QueuedConnection);
-    }
-    return false;
-  }
-
- private:
-  static void PressAgain(QPointF at, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-    auto* client = dynamic_cast<TClientWidget*>(QApplication::widgetAt(at.toPoint()));
-    if (!client || QApplication::activePopupWidget() || QApplication::activeModalWidget())
-      return;
-    QMouseEvent press(QEvent::MouseButtonPress, client->mapFromGlobal(at), at, button, button,
-                      mods);
-    QApplication::sendEvent(client, &press);
-  }
-};
-
-// Each item posts its command to the frame, as a Win32 menu does. Items are enabled when a
-// popup opens, for the commands that the client or the frame handles. A popup that closes,
-// chosen from or dismissed, and a menu bar that gives up the keyboard tell the frame as Win32's
-// menu loop does when it ends: that message is what brings the frame's idle processing back to
-// its client.
-void BuildMenu(TFrameWindow& frame, QMenuBar* bar, const TMenuResource& menu) {
-  auto* style = new TMenuBarStyle;
-  style->setParent(bar);
-  bar->setStyle(style);
-  QObject::connect(qApp, &QApplication::focusChanged, bar, [&frame, bar](QWidget* old, QWidget*) {
-    if (old == bar)
-      SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0);
-  });
-  for (const TPopupResource& popup : menu.Popups) {
-    QMenu* qmenu = bar->addMenu(Text(popup.Text));
-    qmenu->installEventFilter(new TPressThrough(qmenu));
-    QObject::connect(qmenu, &QMenu::aboutToHide,
-                     [&frame] { SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0); });
-    for (const TMenuItemResource& item : popup.Items) {
-      QAction* action = qmenu->addAction(Text(item.Text));
-      UINT id = item.Id;
-      QObject::connect(action, &QAction::triggered,
-                       [&frame, id] { PostMessage(frame.HWindow, WM_COMMAND, id, 0); });
-      QObject::connect(qmenu, &QMenu::aboutToShow,
-                       [&frame, action, id] { action->setEnabled(frame.HandlesCommand(id)); });
-    }
-  }
-}
 
 QIcon LoadIcon(int id) {
   const TIconResource* icon = FindIconResource(id);
