@@ -103,5 +103,10 @@ frame_iconic() { shot iconic && [[ $(field_box) != 480x320+* ]]; }
 # An iconic window of the Wine desktop is a short caption bar whose first button restores it.
 restore_frame() { click_point "$(active_minimise_point)"; }
 
-# A task bar's Close posts WM_CLOSE; taskkill without /f posts it to each of the program's windows.
-request_frame_close() { "$WINE_SCRIPTS/wine-run.sh" taskkill /im cellarion.exe >/dev/null 2>&1 || true; }
+# A task bar's Close posts WM_CLOSE to the window: CLOSE_REQUEST names a program that does so, run
+# in the program's Wine desktop.
+request_frame_close() {
+  : "${CLOSE_REQUEST:?names close_request.exe, which posts the close request}"
+  WINEDEBUG=-all "$WINE_SCRIPTS/wine-run.sh" explorer "/desktop=$WINE_DESKTOP,$SCREEN" \
+    "$CLOSE_REQUEST" "Cellarion for Windows" >>"$ART/close-request.log" 2>&1 || true
+}
