@@ -64,6 +64,9 @@ default_border none
 default_floating_border none
 # Alt+F4 closes the focused window, as on a desktop.
 bindsym Mod1+F4 kill
+# A window that asks for the focus with a token of the focused program gets it, as on GNOME or
+# KDE (sway's own default only marks it urgent).
+focus_on_window_activation focus
 EOF
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$ART/sway.conf" >"$ART/sway.log" 2>&1 &

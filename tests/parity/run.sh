@@ -290,6 +290,17 @@ input_close_request_under_box() {
   open_error_box
   request_frame_close
 }
+input_dialog_click_main() {
+  open_field_size
+  click_at "$(cell_x 100)" "$(cell_y 100)"
+  park_pointer
+  press_keys Escape
+}
+input_dialog_twice() {
+  press_keys alt+c f alt+c f
+  wait_until active_is_kind dialog || fail "$SHOT" "Alt+C, F did not open the Field Size dialog"
+  press_keys Escape
+}
 input_dialog_alt_letters() {
   open_field_size
   press_keys ctrl+a BackSpace alt+c alt+x alt+z
