@@ -42,15 +42,16 @@ class TPressThrough : public QObject {
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress)
+      return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress &&
-        !static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
-      QPointF at = mouse->globalPosition();
-      Qt::MouseButton button = mouse->button();
-      Qt::KeyboardModifiers mods = mouse->modifiers();
-      QMetaObject::invokeMethod(
-          qApp, [at, button, mods] { PressAgain(at, button, mods); }, Qt::QueuedConnection);
-    }
+    if (static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+      return false;
+    QPointF at = mouse->globalPosition();
+    Qt::MouseButton button = mouse->button();
+    Qt::KeyboardModifiers mods = mouse->modifiers();
+    QMetaObject::invokeMethod(
+        qApp, [at, button, mods] { PressAgain(at, button, mods); }, Qt::QueuedConnection);
     return false;
   }
 
