@@ -455,7 +455,24 @@ run_scenario() {
     seen=$("expect_$kind" $args)
     [ -z "$seen" ] || fail "$SHOT" "$name: $seen"
   ) || return 1
+  ended_cleanly "$name" || return 1
   pass "$name: $expected"
+}
+
+# A program that ended in a scenario must have ended as Quit ends it, with status 0, and a
+# sanitizer build must have reported nothing.
+ended_cleanly() {
+  if program_ended; then
+    reap_program
+    if [ "$PROGRAM_STATUS" != 0 ]; then
+      echo "FAIL: $1: the program ended with status $PROGRAM_STATUS (see ${APP_LOG:-$ART})" >&2
+      return 1
+    fi
+  fi
+  if [ -n "${APP_LOG:-}" ] && sanitizer_reports "$APP_LOG" >/dev/null; then
+    echo "FAIL: $1: sanitizer reports in $APP_LOG" >&2
+    return 1
+  fi
 }
 
 # A scenario during which the program was ended by a known fault of the toolkit (the adapter's
