@@ -71,6 +71,18 @@ class TPressThrough : public QObject {
 // chosen from or dismissed, and a menu bar that gives up the keyboard tell the frame as Win32's
 // menu loop does when it ends: that message is what brings the frame's idle processing back to
 // its client.
+// Win32 disables the window under a modal dialog or box, and its menu with it. A desktop may still
+// give that window the keys for a moment (Wayland's does until it has focused the new dialog), and
+// Qt takes a menu bar's mnemonics even for a window that a modal one blocks: they open nothing.
+class TMnemonicsUnderModal : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::Shortcut && QApplication::activeModalWidget();
+  }
+};
+
 // On Win32 a menu's command is handled before any later input, so no second choice can be made
 // while one waits. Qt may handle a burst of keys before it, so a choice made meanwhile (a second
 // Alt+C F before the first one's dialog has opened) is dropped.
@@ -87,6 +99,7 @@ void BuildMenu(TFrameWindow& frame, QMenuBar* bar, const TMenuResource& menu) {
   auto* style = new TMenuBarStyle;
   style->setParent(bar);
   bar->setStyle(style);
+  bar->installEventFilter(new TMnemonicsUnderModal(bar));
   QObject::connect(qApp, &QApplication::focusChanged, bar, [&frame, bar](QWidget* old, QWidget*) {
     if (old == bar)
       SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0);
