@@ -198,28 +198,38 @@ class TLifeGame {
   void NextGeneration();
 
  private:
-  // The evaluation phase of the step, compiled for each path.
+  // The evaluation of the step, compiled for each path.
   friend struct TLifeStep;
 
-  // Two more summaries in the block of ChangedRows, right after it: a bit for each row whose
-  // Candidates range may differ from the empty range that Spread gives three empty rows, and a
-  // bit for each row whose shifted planes may lag within its Changed range.
-  std::uint32_t* CandidateRows = nullptr;
-  std::uint32_t* StaleRows = nullptr;
-  // For each row, a bit for each block of 256 cells (8 words) that holds a word recorded in
-  // Changed or a word beside one: the blocks of the row and the rows next to it that the next
-  // step evaluates. It follows the summaries in their block.
+  // The two last generations: Cells and ShadowCells point at Planes[Current], the current one,
+  // and the other holds the one before it until the step writes the next one there.
+  std::uint8_t* Planes[2] = {nullptr, nullptr};
+  int Current = 0;
+  // Three more summaries in the block of ChangedRows, right after it: a bit for each row whose
+  // Changed range has been written since the last step began, for each row with active blocks,
+  // and for each row the step evaluates, which it finds before it begins.
+  std::uint32_t* DirtyRows = nullptr;
+  std::uint32_t* ActiveRows = nullptr;
+  std::uint32_t* VisitedRows = nullptr;
+  // Then for each row, in four words, a bit for each field word that the last step changed.
+  std::uint32_t* ChangedWords = nullptr;
+  // Then for each row, a bit for each block of 256 cells (8 words) that holds a word whose state
+  // differs from the one two generations back, or a word beside one, or an edit: the blocks of
+  // the row and the rows next to it that the next step evaluates. And the blocks of the edits
+  // since the last step, which the step after the next one evaluates as well.
   std::uint16_t* ActiveBlocks = nullptr;
-  // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in ChangedRows and
-  // CandidateRows.
+  std::uint16_t* EditedBlocks = nullptr;
+  // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in DirtyRows and ActiveRows.
   std::size_t MarkedBegin = 0;
   std::size_t MarkedEnd = 0;
 
   void ReleaseBuffers();
-  // The phases of a step, each over the words begin .. end - 1 of the row summaries.
-  void RefreshStaleRows(std::size_t begin, std::size_t end);
+  void PlaceRowTables();
+  void Mark(std::uint32_t* rows, std::int32_t y);
+  // The phases of a step.
+  void StepMarkedRows();
   void SpreadCandidates(std::size_t begin, std::size_t end);
-  void SettleEdgeRows();
+  void SettleEdgeRow(std::int32_t y);
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H

@@ -1,0 +1,145 @@
+// The step's driver: the rows and bands one generation evaluates, and what it records of each row
+// it evaluates. It is compiled into each path's entry function (paths.cpp).
+
+#ifndef CELLARION_ENGINE_STEP_H
+#define CELLARION_ENGINE_STEP_H
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/activity.h"
+#include "engine/bands.h"
+#include "engine/lifegame.h"
+#include "engine/neighbours.h"
+#include "engine/rowranges.h"
+#include "engine/rowsummaries.h"
+
+// The evaluation of one generation on one path. It reads only the current plane and writes only
+// the other one, so the words of a step can be evaluated in any order. Row i evaluates the
+// active blocks of rows i - 1 .. i + 1, and then replaces its own blocks by those around the
+// words whose new state differs from the one two generations back. Neighbouring rows with the
+// same blocks are evaluated as one band, a column at a time, so that each row is read once for
+// the three rows it serves.
+struct TLifeStep {
+  using TBlocks = lifeengine::TBlocks;
+  using TChangedWords = lifeengine::TChangedWords;
+  using TRowChanges = lifeengine::TRowChanges;
+
+  // The last row evaluated, and the blocks it had before the step replaced them.
+  struct TProgress {
+    std::int32_t Previous = -1;
+    TBlocks PreviousBlocks = 0;
+  };
+  // A band lies within the rows of one summary word, and its rows of the plane it reads and the
+  // one it writes fill at most half of a first-level cache of 32 KiB, so that each of its columns
+  // finds there the lines that the column before brought in.
+  static constexpr int kBandRows = lifeengine::kRowsPerWord;
+  static constexpr int kBandBytes = 16 * 1024;
+
+  // Evaluates the rows marked in words begin .. end - 1 of VisitedRows.
+  template <typename Path>
+  [[gnu::always_inline]] static void Evaluate(TLifeGame& game, std::size_t begin, std::size_t end) {
+    TProgress progress;
+    for (std::size_t k = begin; k < end; ++k) {
+      for (std::uint32_t rows = game.VisitedRows[k]; rows != 0;) {
+        const int first = std::countr_zero(rows);
+        const int count = std::countr_one(rows >> first);
+        rows = first + count < kBandRows ? rows & ~0u << (first + count) : 0;
+        const auto top = static_cast<std::int32_t>(k * kBandRows) + first;
+        EvaluateRun<Path>(game, top, count, progress);
+      }
+    }
+  }
+
+  // The neighbouring rows top .. top + count - 1, cut into bands of rows with the same blocks.
+  // The blocks are all taken before any row of the run replaces its own.
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateRun(TLifeGame& game, std::int32_t top, int count,
+                                                 TProgress& progress) {
+    TBlocks blocks[kBandRows];
+    TBlocks above =
+        progress.Previous == top - 1 ? progress.PreviousBlocks : game.ActiveBlocks[top - 1];
+    for (int r = 0; r < count; ++r) {
+      const TBlocks here = game.ActiveBlocks[top + r];
+      blocks[r] = above | here | game.ActiveBlocks[top + r + 1];
+      above = here;
+    }
+    progress.Previous = top + count - 1;
+    progress.PreviousBlocks = above;
+    const int most = std::clamp(kBandBytes / (2 * game.Stride), 1, kBandRows);
+    for (int r = 0, n = 1; r < count; r += n) {
+      for (n = 1; r + n < count && n < most && blocks[r + n] == blocks[r]; ++n) {
+      }
+      if (blocks[r] != 0) {
+        EvaluateBand<Path>(game, top + r, n, blocks[r]);
+      }
+    }
+  }
+
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateBand(TLifeGame& game, std::int32_t top, int count,
+                                                  unsigned blocks) {
+    const int fieldWords = game.WordsPerRow - 2;
+    const lifeengine::TBand band = {game.Cells, game.Planes[game.Current ^ 1],
+                                    static_cast<std::size_t>(game.Stride), top, count};
+    TRowChanges changes[kBandRows];
+    std::fill_n(changes, count, TRowChanges{});
+    TChangedWords evaluated{};
+    do {
+      const TRowRange words = lifeengine::TakeBlockRun(blocks, fieldWords);
+      evaluated.Add(words);
+      Path::Evaluate(band, words, fieldWords, changes);
+    } while (blocks != 0);
+    for (int r = 0; r < count; ++r) {
+      RecordRow<Path>(game, top + r, changes[r], evaluated);
+    }
+  }
+
+  // Row y's changed words: those the step evaluated are as it found them, the others changed as
+  // they did in the step before, since the words around them repeat what they were two
+  // generations back. Its Changed range follows from them, and its blocks from the words it
+  // renewed and the edits made before the step, which the next step evaluates again.
+  template <typename Path>
+  [[gnu::always_inline]] static void RecordRow(TLifeGame& game, std::int32_t y,
+                                               const TRowChanges& changes,
+                                               const TChangedWords& evaluated) {
+    std::uint32_t* const kept = game.ChangedWords + 4 * static_cast<std::size_t>(y);
+    TChangedWords words = TChangedWords::Load(kept);
+    words.Replace(evaluated, changes.Changed);
+    words.Store(kept);
+    const TRowRange now = words.Any() ? words.Words() : TRowRange{game.WordsPerRow - 1, -1};
+    TRowRange& range = game.Changed.Ranges[y];
+    if (!lifeengine::SameRange(now, range)) {
+      RefreshOutside<Path>(game, y, range, now);
+      range = now;
+      lifeengine::MarkRow(game.DirtyRows, y);
+      lifeengine::MarkRowIf(game.ChangedRows, y, now.Last >= now.First);
+    }
+    const auto blocks =
+        static_cast<TBlocks>(changes.Renewed.Around(game.WordsPerRow - 2) | game.EditedBlocks[y]);
+    game.EditedBlocks[y] = 0;
+    game.ActiveBlocks[y] = blocks;
+    if (blocks != 0) {
+      lifeengine::MarkRow(game.ActiveRows, y);
+    }
+  }
+
+  // The shifted planes may lag within a row's Changed range: what lagged in its old range
+  // `before` and is not in its new one `now` is brought up to date from the new generation.
+  template <typename Path>
+  [[gnu::always_inline]] static void RefreshOutside(const TLifeGame& game, std::int32_t y,
+                                                    TRowRange before, TRowRange now) {
+    TRowRange parts[2];
+    const int count = lifeengine::Outside(before, now, parts);
+    const std::size_t row = static_cast<std::size_t>(y) * game.Stride;
+    const lifeengine::TShiftedRow planes = {game.Planes[game.Current ^ 1] + row,
+                                            game.EastCells + row, game.WestCells + row};
+    for (int k = 0; k < count; ++k) {
+      Path::Refresh(planes, parts[k], game.Stride);
+    }
+  }
+};
+
+#endif  // CELLARION_ENGINE_STEP_H
