@@ -51,6 +51,7 @@ void TLifeGame::ReleaseBuffers() {
   }
   Cells = ShadowCells = nullptr;
   Current = 0;
+  EdgeRowsActive = false;
   if (ChangedRows != nullptr) {
     Allocator.Release(ChangedRows);
   }
@@ -159,8 +160,11 @@ void TLifeGame::NextGeneration() {
   if (MarkedBegin < MarkedEnd) {
     StepMarkedRows();
   }
-  SettleEdgeRow(0);
-  SettleEdgeRow(Height - 1);
+  if (EdgeRowsActive || RowMarked(ChangedRows, 0) || RowMarked(ChangedRows, Height - 1)) {
+    EdgeRowsActive = false;
+    SettleEdgeRow(0);
+    SettleEdgeRow(Height - 1);
+  }
   if (Height > 2) {
     Current ^= 1;
     Cells = ShadowCells = Planes[Current];
@@ -207,9 +211,6 @@ void TLifeGame::SpreadCandidates(std::size_t begin, std::size_t end) {
 // have caught up with them, and their edited blocks stay active for one more step.
 void TLifeGame::SettleEdgeRow(std::int32_t y) {
   TRowRange& range = Changed.Ranges[y];
-  if (range.Last < range.First && ActiveBlocks[y] == 0 && EditedBlocks[y] == 0) {
-    return;
-  }
   TRowRange parts[2];
   const TRowRange empty = {WordsPerRow - 1, -1};
   for (int k = Outside(range, empty, parts); k-- > 0;) {
@@ -222,6 +223,7 @@ void TLifeGame::SettleEdgeRow(std::int32_t y) {
   }
   ActiveBlocks[y] = std::exchange(EditedBlocks[y], 0);
   if (ActiveBlocks[y] != 0) {
+    EdgeRowsActive = true;
     Mark(ActiveRows, y);
   } else {
     ClearRow(ActiveRows, y);

@@ -219,6 +219,8 @@ class TLifeGame {
   // since the last step, which the step after the next one evaluates as well.
   std::uint16_t* ActiveBlocks = nullptr;
   std::uint16_t* EditedBlocks = nullptr;
+  // Whether row 0 or row Height - 1 has active blocks, which the next step takes from it.
+  bool EdgeRowsActive = false;
   // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in DirtyRows and ActiveRows.
   std::size_t MarkedBegin = 0;
   std::size_t MarkedEnd = 0;

@@ -23,6 +23,10 @@ inline void MarkRow(std::uint32_t* rows, std::int32_t y) {
   const auto row = static_cast<std::uint32_t>(y);
   rows[row / kRowsPerWord] |= std::uint32_t{1} << (row % kRowsPerWord);
 }
+inline bool RowMarked(const std::uint32_t* rows, std::int32_t y) {
+  const auto row = static_cast<std::uint32_t>(y);
+  return (rows[row / kRowsPerWord] >> (row % kRowsPerWord) & 1) != 0;
+}
 inline void ClearRow(std::uint32_t* rows, std::int32_t y) {
   const auto row = static_cast<std::uint32_t>(y);
   rows[row / kRowsPerWord] &= ~(std::uint32_t{1} << (row % kRowsPerWord));
