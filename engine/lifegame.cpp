@@ -24,12 +24,12 @@ void ReleaseWithDelete(void* block) {
   delete[] static_cast<std::uint8_t*>(block);
 }
 
-// The bytes of the block that holds the four row summaries and the per-row tables.
+// The bytes of the block that holds the three row summaries and the per-row tables.
 constexpr std::size_t kRowTableBytes =
     4 * sizeof(std::uint32_t) + 2 * sizeof(std::uint16_t);  // ChangedWords, the two block masks
 
 std::size_t RowBlockBytes(std::int32_t height) {
-  return 4 * SummaryWords(height) * sizeof(std::uint32_t) +
+  return 3 * SummaryWords(height) * sizeof(std::uint32_t) +
          static_cast<std::size_t>(height) * kRowTableBytes;
 }
 
@@ -55,9 +55,9 @@ void TLifeGame::ReleaseBuffers() {
   if (ChangedRows != nullptr) {
     Allocator.Release(ChangedRows);
   }
-  ChangedRows = DirtyRows = ActiveRows = VisitedRows = ChangedWords = nullptr;
+  ChangedRows = DirtyRows = ActiveRows = ChangedWords = nullptr;
   ActiveBlocks = EditedBlocks = nullptr;
-  MarkedBegin = MarkedEnd = 0;
+  MarkedWords[0] = MarkedWords[1] = 0;
 }
 
 // Both planes of generations have the spare row, since Cells points at either. Every row of
@@ -96,15 +96,17 @@ void TLifeGame::PlaceRowTables() {
   const std::size_t words = SummaryWords(Height);
   DirtyRows = ChangedRows + words;
   ActiveRows = DirtyRows + words;
-  VisitedRows = ActiveRows + words;
-  ChangedWords = VisitedRows + words;
+  ChangedWords = ActiveRows + words;
   ActiveBlocks =
       reinterpret_cast<std::uint16_t*>(ChangedWords + 4 * static_cast<std::size_t>(Height));
   EditedBlocks = ActiveBlocks + Height;
+  TWordSet marked = {{0, 0}};
   for (std::size_t k = 0; k < words; ++k) {
     DirtyRows[k] = RowsBetween(k, 1, Height - 2);
+    marked.Add(k);
   }
-  MarkedEnd = words;
+  MarkedWords[0] = marked.Bits[0];
+  MarkedWords[1] = marked.Bits[1];
 }
 
 std::int32_t TLifeGame::GetCell(std::int32_t x, std::int32_t y) const {
@@ -146,18 +148,17 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   Mark(DirtyRows, y);
 }
 
-// Marks row y in a summary that the step reads, and widens MarkedBegin .. MarkedEnd to it.
+// Marks row y in a summary that the step reads, and its summary word in MarkedWords.
 void TLifeGame::Mark(std::uint32_t* rows, std::int32_t y) {
   MarkRow(rows, y);
-  const std::size_t summary = static_cast<std::size_t>(y / kRowsPerWord);
-  MarkedBegin = MarkedBegin == MarkedEnd ? summary : std::min(MarkedBegin, summary);
-  MarkedEnd = std::max(MarkedEnd, summary + 1);
+  const auto k = static_cast<std::uint32_t>(y) / kRowsPerWord;
+  MarkedWords[k / 64] |= std::uint64_t{1} << (k % 64);
 }
 
 // The new generation is made in the plane of the one before the current, and where the step
 // evaluates nothing that plane holds it already. Then the planes change roles.
 void TLifeGame::NextGeneration() {
-  if (MarkedBegin < MarkedEnd) {
+  if ((MarkedWords[0] | MarkedWords[1]) != 0) {
     StepMarkedRows();
   }
   if (EdgeRowsActive || RowMarked(ChangedRows, 0) || RowMarked(ChangedRows, Height - 1)) {
@@ -172,39 +173,36 @@ void TLifeGame::NextGeneration() {
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
 
-// The phases visit only the summary words around the rows whose Changed range was written or
-// that hold active blocks; MarkedBegin .. MarkedEnd - 1 bounds the words that may hold a bit, so
-// a still field, or one that repeats every two generations, costs next to nothing.
+// The phases visit only the summary words marked in MarkedWords and the words beside them, so a
+// still field, or one that repeats every two generations, costs next to nothing. Afterwards the
+// words that hold a mark again are marked for the next step.
 void TLifeGame::StepMarkedRows() {
-  const std::size_t words = SummaryWords(Height);
-  const auto [begin, end] = MarkedWords(DirtyRows, ActiveRows, MarkedBegin, MarkedEnd, words);
-  MarkedBegin = begin;
-  MarkedEnd = end;
-  if (begin == end) {
-    return;
-  }
-  SpreadCandidates(begin, end);
+  const std::size_t count = SummaryWords(Height);
+  const TWordSet words = TWordSet{{MarkedWords[0], MarkedWords[1]}}.Around(count);
+  MarkedWords[0] = MarkedWords[1] = 0;
+  SpreadCandidates(words);
   if (Height > 2) {
-    for (std::size_t k = begin; k < end; ++k) {
-      VisitedRows[k] = RowsNear(ActiveRows, k, words, Height);
-    }
-    std::fill(ActiveRows + begin, ActiveRows + end, 0);
-    KernelFor(Path).Evaluate(*this, begin, end);
+    KernelFor(Path).Evaluate(*this, words);
   }
+  words.ForEach([&](std::size_t k) {
+    if ((DirtyRows[k] | ActiveRows[k]) != 0) {
+      MarkedWords[k / 64] |= std::uint64_t{1} << (k % 64);
+    }
+  });
 }
 
 // Candidates.Spread(Changed), writing only the rows whose range it can change: those next to a
 // row whose Changed range was written since the last step began.
-void TLifeGame::SpreadCandidates(std::size_t begin, std::size_t end) {
+void TLifeGame::SpreadCandidates(const TWordSet& words) {
+  const std::size_t count = SummaryWords(Height);
   if (Height - 1 > 1) {
-    const std::size_t words = SummaryWords(Height);
-    for (std::size_t k = begin; k < end; ++k) {
-      ForEachRow(RowsNear(DirtyRows, k, words, Height), k, [&](std::int32_t i) {
+    words.ForEach([&](std::size_t k) {
+      ForEachRow(RowsNear(DirtyRows, k, count, Height), k, [&](std::int32_t i) {
         Candidates.Ranges[i] = SpreadRow(Changed.Ranges, i, WordsPerRow);
       });
-    }
+    });
   }
-  std::fill(DirtyRows + begin, DirtyRows + end, 0);
+  words.ForEach([&](std::size_t k) { DirtyRows[k] = 0; });
 }
 
 // Rows 0 and Height - 1 are never evaluated: their edits are forgotten once the shifted planes

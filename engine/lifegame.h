@@ -117,6 +117,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace lifeengine {
+struct TWordSet;
+}
+
 // A range First..Last of word indices in one row, empty when Last < First. The empty range that
 // TRangeSet::Reset writes is First = Limit - 1, Last = -1, so that taking the minimum of First
 // and the maximum of Last with a field word w gives the range w..w.
@@ -221,12 +225,11 @@ class TLifeGame {
   // and the other holds the one before it until the step writes the next one there.
   std::uint8_t* Planes[2] = {nullptr, nullptr};
   int Current = 0;
-  // Three more summaries in the block of ChangedRows, right after it: a bit for each row whose
-  // Changed range has been written since the last step began, for each row with active blocks,
-  // and for each row the step evaluates, which it finds before it begins.
+  // Two more summaries in the block of ChangedRows, right after it: a bit for each row whose
+  // Changed range has been written since the last step began, and for each row with active
+  // blocks.
   std::uint32_t* DirtyRows = nullptr;
   std::uint32_t* ActiveRows = nullptr;
-  std::uint32_t* VisitedRows = nullptr;
   // Then for each row, in four words, a bit for each field word that the last step changed.
   std::uint32_t* ChangedWords = nullptr;
   // Then for each row, a bit for each block of 256 cells (8 words) that holds a word whose state
@@ -237,16 +240,16 @@ class TLifeGame {
   std::uint16_t* EditedBlocks = nullptr;
   // Whether row 0 or row Height - 1 has active blocks, which the next step takes from it.
   bool EdgeRowsActive = false;
-  // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in DirtyRows and ActiveRows.
-  std::size_t MarkedBegin = 0;
-  std::size_t MarkedEnd = 0;
+  // A bit for each summary word, bit k % 64 of word k / 64 for word k, set for every word that
+  // holds a bit of DirtyRows or ActiveRows: the step visits only these and the words beside them.
+  std::uint64_t MarkedWords[2] = {0, 0};
 
   void ReleaseBuffers();
   void PlaceRowTables();
   void Mark(std::uint32_t* rows, std::int32_t y);
   // The phases of a step.
   void StepMarkedRows();
-  void SpreadCandidates(std::size_t begin, std::size_t end);
+  void SpreadCandidates(const lifeengine::TWordSet& words);
   void SettleEdgeRow(std::int32_t y);
 };
 

@@ -31,13 +31,13 @@ TShiftedRow ShiftedRowOf(const TLifeGame& game, std::int32_t y) {
 
 // A path's two entry functions, Evaluate<Name> and RefreshWords<Name>, with the attributes that
 // give them its instruction set.
-#define CELLARION_PATH_ENTRIES(Name, ...)                                                    \
-  [[__VA_ARGS__]] void Evaluate##Name(TLifeGame& game, std::size_t begin, std::size_t end) { \
-    TLifeStep::Evaluate<T##Name##Path>(game, begin, end);                                    \
-  }                                                                                          \
-  [[__VA_ARGS__]] void RefreshWords##Name(const TLifeGame& game, std::int32_t y,             \
-                                          TRowRange words) {                                 \
-    T##Name##Path::Refresh(ShiftedRowOf(game, y), words, game.Stride);                       \
+#define CELLARION_PATH_ENTRIES(Name, ...)                                        \
+  [[__VA_ARGS__]] void Evaluate##Name(TLifeGame& game, const TWordSet& words) {  \
+    TLifeStep::Evaluate<T##Name##Path>(game, words);                             \
+  }                                                                              \
+  [[__VA_ARGS__]] void RefreshWords##Name(const TLifeGame& game, std::int32_t y, \
+                                          TRowRange words) {                     \
+    T##Name##Path::Refresh(ShiftedRowOf(game, y), words, game.Stride);           \
   }
 
 bool Always() {

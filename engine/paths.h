@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "engine/lifegame.h"
+#include "engine/rowsummaries.h"
 
 struct TStepKernel {
   TStepPath Path;
   bool (*Supported)();
   // Brings the shifted planes of the words `words` of row y of the current generation up to date.
   void (*RefreshWords)(const TLifeGame& game, std::int32_t y, TRowRange words);
-  // Evaluates the rows that words begin .. end - 1 of the visit summary mark.
-  void (*Evaluate)(TLifeGame& game, std::size_t begin, std::size_t end);
+  // Evaluates the rows with active blocks and the rows beside them, in the summary words `words`.
+  void (*Evaluate)(TLifeGame& game, const lifeengine::TWordSet& words);
 };
 
 // The kernel of a supported path.

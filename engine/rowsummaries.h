@@ -50,38 +50,54 @@ inline std::uint32_t RowsBetween(std::size_t k, std::int32_t first, std::int32_t
   return (~std::uint32_t{0} >> (kRowsPerWord - 1 - (high - low))) << low;
 }
 
-// The bits of word k for the rows 1 .. height - 2 that are in `rows` or next to a row in it. Only
-// the first word and the last one can hold bits for other rows.
-inline std::uint32_t RowsNear(const std::uint32_t* rows, std::size_t k, std::size_t words,
-                              std::int32_t height) {
-  const std::uint32_t above = k > 0 ? rows[k - 1] >> (kRowsPerWord - 1) : 0;
-  const std::uint32_t below = k + 1 < words ? rows[k + 1] << (kRowsPerWord - 1) : 0;
-  const std::uint32_t near = rows[k] | rows[k] << 1 | rows[k] >> 1 | above | below;
+// The bits of word k for the rows 1 .. height - 2 that are in a summary or next to a row in it,
+// from the summary's words k - 1, k and k + 1 (zero where there is none). Only the first word
+// and the last one can hold bits for other rows.
+inline std::uint32_t RowsNear(std::uint32_t above, std::uint32_t here, std::uint32_t below,
+                              std::size_t k, std::size_t words, std::int32_t height) {
+  const std::uint32_t near =
+      here | here << 1 | here >> 1 | above >> (kRowsPerWord - 1) | below << (kRowsPerWord - 1);
   if (k == 0 || k + 1 == words) {
     return near & RowsBetween(k, 1, height - 2);
   }
   return near;
 }
 
-// Of the words from .. to - 1 of two summaries, the words from one before the first to one after
-// the last that has a bit set in either, as begin .. end - 1 within 0 .. words - 1; begin = end
-// = 0 when none has one.
-inline std::pair<std::size_t, std::size_t> MarkedWords(const std::uint32_t* a,
-                                                       const std::uint32_t* b, std::size_t from,
-                                                       std::size_t to, std::size_t words) {
-  std::size_t begin = from;
-  while (begin < to && (a[begin] | b[begin]) == 0) {
-    ++begin;
-  }
-  if (begin == to) {
-    return {0, 0};
-  }
-  std::size_t end = to;
-  while ((a[end - 1] | b[end - 1]) == 0) {
-    --end;
-  }
-  return {begin > 0 ? begin - 1 : 0, std::min(end + 1, words)};
+inline std::uint32_t RowsNear(const std::uint32_t* rows, std::size_t k, std::size_t words,
+                              std::int32_t height) {
+  return RowsNear(k > 0 ? rows[k - 1] : 0, rows[k], k + 1 < words ? rows[k + 1] : 0, k, words,
+                  height);
 }
+
+// A set of summary words, bit k % 64 of Bits[k / 64] for word k: a field of at most 4096 rows
+// has at most 128 of them.
+struct TWordSet {
+  std::uint64_t Bits[2];
+
+  bool Any() const { return (Bits[0] | Bits[1]) != 0; }
+  void Add(std::size_t k) { Bits[k / 64] |= std::uint64_t{1} << (k % 64); }
+  // The words of the set and those beside them, of the words 0 .. words - 1.
+  TWordSet Around(std::size_t words) const {
+    TWordSet around = {{Bits[0] | Bits[0] << 1 | Bits[0] >> 1 | Bits[1] << 63,
+                        Bits[1] | Bits[1] << 1 | Bits[1] >> 1 | Bits[0] >> 63}};
+    if (words < 64) {
+      around.Bits[0] &= ~(~std::uint64_t{0} << words);
+      around.Bits[1] = 0;
+    } else if (words < 128) {
+      around.Bits[1] &= ~(~std::uint64_t{0} << (words - 64));
+    }
+    return around;
+  }
+  // Calls visit(k) for every word k of the set, in ascending order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (std::size_t half = 0; half < 2; ++half) {
+      for (std::uint64_t bits = Bits[half]; bits != 0; bits &= bits - 1) {
+        visit(64 * half + static_cast<std::size_t>(std::countr_zero(bits)));
+      }
+    }
+  }
+};
 
 // Calls visit(y) for the row of every bit set in `bits`, word k of a summary, in ascending order.
 template <typename Visit>

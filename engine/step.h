@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "engine/activity.h"
 #include "engine/bands.h"
@@ -38,18 +39,40 @@ struct TLifeStep {
   static constexpr int kBandRows = lifeengine::kRowsPerWord;
   static constexpr int kBandBytes = 16 * 1024;
 
-  // Evaluates the rows marked in words begin .. end - 1 of VisitedRows.
+  // Evaluates the rows of the summary words `words` that have active blocks or are next to a row
+  // that has. Each word's rows are found from ActiveRows as it was before the step: the word
+  // before it has been cleared already, the word after it not yet. A word not in `words` holds
+  // no active row.
   template <typename Path>
-  [[gnu::always_inline]] static void Evaluate(TLifeGame& game, std::size_t begin, std::size_t end) {
+  [[gnu::always_inline]] static void Evaluate(TLifeGame& game, const lifeengine::TWordSet& words) {
+    const std::size_t summaryWords = lifeengine::SummaryWords(game.Height);
     TProgress progress;
-    for (std::size_t k = begin; k < end; ++k) {
-      for (std::uint32_t rows = game.VisitedRows[k]; rows != 0;) {
-        const int first = std::countr_zero(rows);
-        const int count = std::countr_one(rows >> first);
-        rows = first + count < kBandRows ? rows & ~0u << (first + count) : 0;
-        const auto top = static_cast<std::int32_t>(k * kBandRows) + first;
-        EvaluateRun<Path>(game, top, count, progress);
+    std::size_t previous = ~std::size_t{0};
+    std::uint32_t previousRows = 0;
+    for (std::size_t half = 0; half < 2; ++half) {
+      for (std::uint64_t bits = words.Bits[half]; bits != 0; bits &= bits - 1) {
+        const std::size_t k = 64 * half + static_cast<std::size_t>(std::countr_zero(bits));
+        const std::uint32_t above = previous + 1 == k ? previousRows : 0;
+        const std::uint32_t below = k + 1 < summaryWords ? game.ActiveRows[k + 1] : 0;
+        previous = k;
+        previousRows = std::exchange(game.ActiveRows[k], 0);
+        const std::uint32_t rows =
+            lifeengine::RowsNear(above, previousRows, below, k, summaryWords, game.Height);
+        EvaluateRows<Path>(game, k, rows, progress);
       }
+    }
+  }
+
+  // The rows `rows` of summary word k, a run of neighbouring rows at a time.
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateRows(TLifeGame& game, std::size_t k,
+                                                  std::uint32_t rows, TProgress& progress) {
+    while (rows != 0) {
+      const int first = std::countr_zero(rows);
+      const int count = std::countr_one(rows >> first);
+      rows = first + count < kBandRows ? rows & ~0u << (first + count) : 0;
+      const auto top = static_cast<std::int32_t>(k * kBandRows) + first;
+      EvaluateRun<Path>(game, top, count, progress);
     }
   }
 

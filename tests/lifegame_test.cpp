@@ -82,7 +82,7 @@ TEST_P(LifeGameResize, GivesTheGeometryOfThePlaneFormat) {
 
 // Planes in the order Cells (with its spare row), EastCells, WestCells, the plane of the other
 // generation (with its spare row too, since Cells points at either), then the arrays of Changed
-// and Candidates, then the four row summaries of a bit per row in 32-bit words together with the
+// and Candidates, then the three row summaries of a bit per row in 32-bit words together with the
 // tables of each row: its changed words in four 32-bit words and two 16-bit block masks.
 TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTheAllocator) {
   const SizeCase& c = GetParam();
@@ -91,7 +91,7 @@ TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTh
   game.Resize(c.width, c.height);
   const std::size_t plane = c.planeBytes;
   const std::size_t ranges = c.height * sizeof(TRowRange);
-  const std::size_t summaries = 4 * 4 * ((c.height + 31) / 32) + (16 + 2 * 2) * c.height;
+  const std::size_t summaries = 3 * 4 * ((c.height + 31) / 32) + (16 + 2 * 2) * c.height;
   EXPECT_EQ(allocator.Sizes(),
             (std::vector<std::size_t>{plane + c.stride, plane, plane, plane + c.stride, ranges,
                                       ranges, summaries}));
