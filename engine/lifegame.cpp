@@ -24,10 +24,10 @@ void ReleaseWithDelete(void* block) {
   delete[] static_cast<std::uint8_t*>(block);
 }
 
-// The bytes of the block that holds the three row summaries and the per-row tables.
-constexpr std::size_t kRowTableBytes =
-    4 * sizeof(std::uint32_t) + 2 * sizeof(std::uint16_t);  // ChangedWords, the two block masks
+// Each row's tables: its changed words in four words, its active and its edited blocks.
+constexpr std::size_t kRowTableBytes = 4 * sizeof(std::uint32_t) + 2 * sizeof(std::uint16_t);
 
+// The bytes of the block that holds the three row summaries and the tables of every row.
 std::size_t RowBlockBytes(std::int32_t height) {
   return 3 * SummaryWords(height) * sizeof(std::uint32_t) +
          static_cast<std::size_t>(height) * kRowTableBytes;
