@@ -140,8 +140,9 @@ struct TLifeStep {
       lifeengine::MarkRow(game.DirtyRows, y);
       lifeengine::MarkRowIf(game.ChangedRows, y, now.Last >= now.First);
     }
-    const auto blocks =
-        static_cast<TBlocks>(changes.Renewed.Around(game.WordsPerRow - 2) | game.EditedBlocks[y]);
+    const unsigned renewed =
+        changes.Renewed.Any() ? changes.Renewed.Around(game.WordsPerRow - 2) : 0;
+    const auto blocks = static_cast<TBlocks>(renewed | game.EditedBlocks[y]);
     game.EditedBlocks[y] = 0;
     game.ActiveBlocks[y] = blocks;
     if (blocks != 0) {
