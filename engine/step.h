@@ -77,33 +77,39 @@ struct TLifeStep {
   }
 
   // The neighbouring rows top .. top + count - 1, cut into bands of rows with the same blocks.
-  // The blocks are all taken before any row of the run replaces its own.
+  // A band is evaluated, and its rows replace their blocks, once the row after it is known not to
+  // belong to it: each row's blocks and those of the rows beside it have been read by then.
   template <typename Path>
   [[gnu::always_inline]] static void EvaluateRun(TLifeGame& game, std::int32_t top, int count,
                                                  TProgress& progress) {
-    TBlocks blocks[kBandRows];
+    const int most = std::clamp(kBandBytes / (2 * game.Stride), 1, kBandRows);
     TBlocks above =
         progress.Previous == top - 1 ? progress.PreviousBlocks : game.ActiveBlocks[top - 1];
-    for (int r = 0; r < count; ++r) {
-      const TBlocks here = game.ActiveBlocks[top + r];
-      blocks[r] = above | here | game.ActiveBlocks[top + r + 1];
+    TBlocks here = game.ActiveBlocks[top];
+    std::int32_t bandTop = top;
+    unsigned bandBlocks = 0;
+    for (std::int32_t y = top; y < top + count; ++y) {
+      const TBlocks below = game.ActiveBlocks[y + 1];
+      const unsigned blocks = above | here | below;
+      if (y > bandTop && (blocks != bandBlocks || y - bandTop == most)) {
+        EvaluateBand<Path>(game, bandTop, y - bandTop, bandBlocks);
+        bandTop = y;
+      }
+      bandBlocks = blocks;
       above = here;
+      here = below;
     }
     progress.Previous = top + count - 1;
     progress.PreviousBlocks = above;
-    const int most = std::clamp(kBandBytes / (2 * game.Stride), 1, kBandRows);
-    for (int r = 0, n = 1; r < count; r += n) {
-      for (n = 1; r + n < count && n < most && blocks[r + n] == blocks[r]; ++n) {
-      }
-      if (blocks[r] != 0) {
-        EvaluateBand<Path>(game, top + r, n, blocks[r]);
-      }
-    }
+    EvaluateBand<Path>(game, bandTop, top + count - bandTop, bandBlocks);
   }
 
   template <typename Path>
   [[gnu::always_inline]] static void EvaluateBand(TLifeGame& game, std::int32_t top, int count,
                                                   unsigned blocks) {
+    if (blocks == 0) {
+      return;
+    }
     const int fieldWords = game.WordsPerRow - 2;
     const lifeengine::TBand band = {game.Cells, game.Planes[game.Current ^ 1],
                                     static_cast<std::size_t>(game.Stride), top, count};
