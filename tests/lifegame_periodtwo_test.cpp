@@ -51,6 +51,23 @@ TEST(LifeGamePeriodTwo, BlinkersBesideMovingObjectsKeepEveryTableExact) {
   }
 }
 
+// A vertical blinker in the first or the last column of a block grows into the block beside it in
+// its next phase: the edit must wake that block, in a field that is otherwise still.
+TEST(LifeGamePeriodTwo, VerticalBlinkersAtTheEdgesOfBlocksReachTheBlocksBeside) {
+  for (const int x : {31, 32, 255, 256, 511, 512, 2047, 2048, 2303, 2304, 4095}) {
+    SCOPED_TRACE("blinker in column " + std::to_string(x));
+    FieldsOnEveryPath fields;
+    fields.Resize(4096, 12);
+    fields.Step();
+    Place(fields, {{0, -1}, {0, 0}, {0, 1}}, x, 5);
+    ASSERT_TRUE(fields.CheckEdits());
+    for (int step = 1; step <= 4; ++step) {
+      fields.Step();
+      ASSERT_TRUE(fields.CheckStep()) << " in step " << step;
+    }
+  }
+}
+
 // Rows 0 and Height - 1 hold their cells in both generations: an edit there must reach the rows
 // beside them in the next two steps, even where the first of those finds nothing renewed.
 class LifeGameFrozenRowEdits : public ::testing::TestWithParam<int> {};
