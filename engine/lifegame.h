@@ -65,18 +65,19 @@
 // range is not empty; the bits past Height - 1 in the last word are zero. Edits and the step keep
 // it, and whoever writes Changed.Ranges directly sets the row's bit as well. Private summaries of
 // the same shape mark the rows whose Changed range was written since the last step began, the
-// rows with active blocks and the rows a step evaluates; the step looks only at the summary
-// words between the first and the last marked one, so a still field, or one that only repeats
-// every two generations, costs a few operations.
+// rows with active blocks; a bit for each summary word marks those that hold a bit of either,
+// and the step looks only at them and the words beside them, so a still field, or one that only
+// repeats every two generations, costs a few operations.
 //
 // Within a row the field keeps, privately, a bit for each block of 256 cells (8 words) that the
 // next step evaluates in it and in the rows above and below: the blocks that hold a word whose
 // new state differs from the one two generations back, or a word beside one, and the blocks of
 // edits. An edit's blocks are evaluated in both of the next two steps, since the edited plane no
-// longer follows from the one before it. The rows are at most 4096 cells wide (16 blocks). For
-// each row the field also keeps a bit for each field word that the last step changed, so that
-// the words it does not evaluate keep their changes: where a region repeats every two
-// generations, the step from n to n + 1 changes the words that the step from n - 1 to n did.
+// longer follows from the one before it. The rows are at most 4096 cells wide (16 blocks), and
+// a field has at most 4096 rows (128 summary words). For each row the field also keeps a bit for
+// each field word that the last step changed, so that the words it does not evaluate keep their
+// changes: where a region repeats every two generations, the step from n to n + 1 changes the
+// words that the step from n - 1 to n did.
 //
 // The step
 // --------
