@@ -25,10 +25,16 @@ void Place(FieldsOnEveryPath& fields, const Cells& shape, int x, int y) {
 
 const Cells kBlinker = {{-1, 0}, {0, 0}, {1, 0}};
 const Cells kGlider = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+// Gliders that move down to the right, down to the left, up to the left and up to the right.
+const Cells kGliders[] = {kGlider,
+                          {{1, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}},
+                          {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 2}},
+                          {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}}};
 const Cells kSpaceship = {{1, 0}, {4, 0}, {0, 1}, {0, 2}, {4, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}};
 
 // Blinkers at both sides of a word, a block, the half row and the field's edges, in one row and
-// across the join of two 32-row groups, while a spaceship and a glider pass through their rows:
+// across the join of two 32-row groups, while a spaceship and a glider pass through their rows
+// and gliders cross the join of the 32-row groups both ways:
 // a row's Changed range holds the blinkers' words, which no step evaluates once they repeat,
 // and the moving object's, which every step does.
 TEST(LifeGamePeriodTwo, BlinkersBesideMovingObjectsKeepEveryTableExact) {
@@ -44,8 +50,31 @@ TEST(LifeGamePeriodTwo, BlinkersBesideMovingObjectsKeepEveryTableExact) {
   }
   Place(fields, kSpaceship, 2150, 18);
   Place(fields, kGlider, 236, 6);
+  Place(fields, kGliders[0], 1000, 14);
+  Place(fields, kGliders[1], 3500, 14);
+  Place(fields, kGliders[2], 1500, 44);
+  Place(fields, kGliders[3], 3000, 44);
   ASSERT_TRUE(fields.CheckEdits());
   for (int step = 1; step <= 400; ++step) {
+    fields.Step();
+    ASSERT_TRUE(fields.CheckStep()) << " in step " << step;
+  }
+}
+
+// A soup that settles into ash across the joins of blocks and of 32-row groups, running free:
+// where a row above a join stops changing, the row below it must still be evaluated once.
+TEST(LifeGamePeriodTwo, ASettlingSoupKeepsEveryTableExact) {
+  std::mt19937 random(3);
+  FieldsOnEveryPath fields;
+  fields.Resize(608, 130);
+  for (int y = 0; y < 130; ++y) {
+    for (int x = 0; x < 608; ++x) {
+      if (random() % 100 < 30) {
+        fields.Edit(x, y, EditKind::Set);
+      }
+    }
+  }
+  for (int step = 1; step <= 1500; ++step) {
     fields.Step();
     ASSERT_TRUE(fields.CheckStep()) << " in step " << step;
   }
