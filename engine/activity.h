@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/lifegame.h"
 
 namespace lifeengine {
@@ -18,13 +22,22 @@ namespace lifeengine {
 constexpr int kBlockWords = 8;
 using TBlocks = std::uint16_t;
 
-// Bit k set where byte k of x is not zero.
-inline unsigned NonZeroBytes(std::uint64_t x) {
-  x |= x >> 4;
-  x |= x >> 2;
-  x |= x >> 1;
-  // The low bit of byte k moves to bit 56 + k; no two of the partial products share a bit.
-  return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+// Bit k set where byte k of low, or byte k - 8 of high, is not zero.
+inline unsigned NonZeroBytes(std::uint64_t low, std::uint64_t high) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) &
+         0xFFFF;
+#else
+  const auto half = [](std::uint64_t x) {
+    x |= x >> 4;
+    x |= x >> 2;
+    x |= x >> 1;
+    // The low bit of byte k moves to bit 56 + k; no two of the partial products share a bit.
+    return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+  };
+  return half(low) | half(high) << 8;
+#endif
 }
 
 // A set of the field words of one row, bit w - 1 for word w (a row has at most 128). The step
@@ -84,8 +97,7 @@ class TChangedWords {
     } else if (beyond < 128) {
       high &= ~(std::uint64_t{1} << (beyond - 64));
     }
-    // Rows of up to 2048 cells have no high word.
-    return NonZeroBytes(low) | (high != 0 ? NonZeroBytes(high) << 8 : 0);
+    return NonZeroBytes(low, high);
   }
 
  private:
