@@ -72,9 +72,10 @@ class ShowingOfWindows : public ::testing::Test {
   void TearDown() override { SetShowingInterval(0ns); }
 };
 
-TEST_F(ShowingOfWindows, APaintWritesTheBackingStoreBeforeAnyEventIsHandled) {
+TEST_F(ShowingOfWindows, APaintShownAtOnceIsInTheBackingStoreBeforeAnyEventIsHandled) {
   TPatternWindow window;
   window.Open();
+  SetShowingInterval(1ns);
   window.Repaint(0x00);
   ASSERT_EQ(window.StorePixel(0, 0), Black);
   window.Repaint(0xF0);
@@ -104,6 +105,7 @@ TEST_F(ShowingOfWindows, AResizedWindowShowsItsPaintingAndNoStalePixels) {
   ASSERT_TRUE(GetUpdateRect(window.HWindow, &update, FALSE));
   EXPECT_EQ(update.right, Width + 40);
   EXPECT_EQ(update.bottom, Height + 30);
+  SetShowingInterval(1ns);
   window.Repaint(0x00);
   EXPECT_EQ(window.StorePixel(0, 0), Black);
   EXPECT_EQ(window.StorePixel(Width - 1, Height - 1), Black);

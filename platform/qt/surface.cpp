@@ -72,12 +72,15 @@ QImage ImageOver(const QImage& store, QPoint offset, QSize size) {
 
 // Gives the window the new image, keeping the pixels the old one showed where it still can:
 // old is null when those pixels are gone.
-void Replace(HWND window, QImage image, const QImage* old) {
+void Replace(HWND window, QImage image, QImage* old) {
   image.fill(WindowBackground());
-  if (old)
+  if (old) {
+    window->Bits.Expand(*old, window->Bits.PendingArea());
     QPainter(&image).drawImage(0, 0, *old);
-  else
+  } else {
+    window->Bits.Forget(window->Bits.PendingArea());
     InvalidateRect(window, nullptr, TRUE);
+  }
   window->Surface = std::move(image);
 }
 
@@ -111,6 +114,7 @@ std::chrono::nanoseconds RefreshInterval(HWND window) {
 void Show(HWND window) {
   QRegion area = window->Unshown;
   window->Unshown = QRegion();
+  ExpandBits(window);
   QWidget* client = window->Client;
   if (!client || !client->isVisible())
     return;
@@ -128,9 +132,27 @@ void Show(HWND window) {
   top->backingStore()->flush(inStore, top->windowHandle());
 }
 
+// An exposed window goes to the screen from the backing store as it stands, without a paint of
+// its widgets, so the bits waiting in every window become pixels first.
+class TExposeWatch : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose)
+      for (HWND h : LiveWindows())
+        ExpandBits(h);
+    return false;
+  }
+};
+
 // Shows what was drawn whenever the event loop, the program's or a modal one, is about to wait.
 void ShowWhenIdle() {
   static QPointer<QAbstractEventDispatcher> watched;
+  static QPointer<TExposeWatch> exposeWatch;
+  if (!exposeWatch && qApp) {
+    exposeWatch = new TExposeWatch;
+    exposeWatch->setParent(qApp);
+    qApp->installEventFilter(exposeWatch);
+  }
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher || watched == dispatcher)
     return;
@@ -173,6 +195,13 @@ void ResizeSurface(HWND window) {
     window->Erase = true;
   }
   window->Update &= QRect(QPoint(0, 0), size);
+}
+
+void ExpandBits(HWND window) {
+  if (window->Bits.PendingArea().isEmpty())
+    return;
+  PrepareSurface(window);
+  window->Bits.Expand(window->Surface, window->Bits.PendingArea());
 }
 
 bool SurfaceIsBackingStore(HWND window) {
