@@ -97,10 +97,13 @@ void CopyBits(uchar* out, int outX, const uchar* in, int inX, int n) {
 // dst.
 void ExpandMono(QImage& target, const QRect& area, const QImage& mono, QPoint src, QPoint dst,
                 const TExpansion& ex) {
+  const uchar* bits = mono.constBits();
+  const int shift = src.y() - dst.y();
+  uchar* pixels = target.bits();
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uchar* bits = mono.constScanLine(src.y() + y - dst.y());
-    auto* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left();
-    ExpandRow(out, bits, src.x() + area.left() - dst.x(), area.width(), ex);
+    auto* out = reinterpret_cast<QRgb*>(pixels + y * target.bytesPerLine()) + area.left();
+    ExpandRow(out, bits + (y + shift) * mono.bytesPerLine(), src.x() + area.left() - dst.x(),
+              area.width(), ex);
   }
 }
 
@@ -127,8 +130,11 @@ void TBitLayer::Keep(QImage& target, const QRect& area, const QImage& mono, QPoi
     ExpandMonoOnto(target, inside, mono, src, dst, zero, one);
     return;
   }
+  const uchar* from = mono.constBits();
+  const int shift = src.y() - dst.y();
+  uchar* to = Bits.bits();
   for (int y = inside.top(); y <= inside.bottom(); ++y)
-    CopyBits(Bits.scanLine(y), inside.left(), mono.constScanLine(src.y() + y - dst.y()),
+    CopyBits(to + y * Bits.bytesPerLine(), inside.left(), from + (y + shift) * mono.bytesPerLine(),
              src.x() + inside.left() - dst.x(), inside.width());
   Pending += inside;
 }
