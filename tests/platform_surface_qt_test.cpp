@@ -64,12 +64,30 @@ class TPatternWindow : public TWindow {
     return store->pixel(Widget()->mapTo(top, QPoint(x, y))) & 0xFFFFFF;
   }
 
+  // The first eight pixels of the top row in the backing store, as the byte that drew them.
+  BYTE StoreByte() const {
+    BYTE byte = 0;
+    for (int x = 0; x < 8; ++x)
+      byte = static_cast<BYTE>(byte << 1 | (StorePixel(x, 0) == White));
+    return byte;
+  }
+
   BYTE Pattern = 0x00;
 };
 
 class ShowingOfWindows : public ::testing::Test {
  protected:
-  void TearDown() override { SetShowingInterval(0ns); }
+  void TearDown() override {
+    SetShowingClock(nullptr);
+    SetShowingInterval(0ns);
+  }
+
+  // Times showings by Now, which the test moves by hand.
+  void UseFakeClock() {
+    SetShowingClock([this] { return Now; });
+  }
+
+  std::chrono::steady_clock::time_point Now{};
 };
 
 TEST_F(ShowingOfWindows, APaintShownAtOnceIsInTheBackingStoreBeforeAnyEventIsHandled) {
@@ -133,6 +151,26 @@ TEST_F(ShowingOfWindows, DrawingWithinARefreshWaitsUntilANestedLoopIsAboutToWait
   });
   loop.exec();
   EXPECT_TRUE(shownInLoop);
+}
+
+// 100 paints 1 ms apart, each of another pattern, with a showing interval of 10 ms: the screen
+// is given at most one showing per interval, plus the first, and each showing is of the latest
+// paint, so the screen is never an interval behind.
+TEST_F(ShowingOfWindows, DrawingThatGoesOnIsShownOncePerIntervalAndNeverAnIntervalLate) {
+  TPatternWindow window;
+  window.Open();
+  UseFakeClock();
+  SetShowingInterval(10ms);
+  const unsigned long before = ShowingCount();
+  auto current = Now;
+  for (int i = 1; i <= 100; ++i) {
+    Now += 1ms;
+    window.Repaint(static_cast<BYTE>(i));
+    if (window.StoreByte() == i)
+      current = Now;
+    ASSERT_LT(Now - current, 10ms) << "after paint " << i;
+  }
+  EXPECT_LE(ShowingCount() - before, 100 / 10 + 1u);
 }
 
 // The client paints and posts a message on the first idle pass, looks on the pass after it, and

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
+#include <functional>
 
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
@@ -21,7 +22,13 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 TClock::time_point LastShown = TClock::time_point::min();
-std::chrono::nanoseconds ShowingInterval{0};  // zero: the screen's refresh interval
+std::chrono::nanoseconds ShowingInterval{0};       // zero: the screen's refresh interval
+std::function<TClock::time_point()> ShowingClock;  // null: the steady clock
+unsigned long Showings = 0;
+
+TClock::time_point Now() {
+  return ShowingClock ? ShowingClock() : TClock::now();
+}
 
 QSize ClientSize(HWND window) {
   return window->Client ? ClientPixelSize(window->Client) : QSize();
@@ -211,17 +218,22 @@ bool SurfaceIsBackingStore(HWND window) {
 void DrawingDone(HWND window, const QRegion& area) {
   ShowWhenIdle();
   window->Unshown += area;
-  if (TClock::now() >= LastShown + RefreshInterval(window))
+  if (Now() >= LastShown + RefreshInterval(window))
     ShowDrawnWindows();
 }
 
 void ShowDrawnWindows() {
   std::vector<HWND> windows = LiveWindows();
+  bool shown = false;
   for (HWND h : windows) {
     if (IsLive(h) && !h->Unshown.isEmpty()) {
       Show(h);
-      LastShown = TClock::now();
+      shown = true;
     }
+  }
+  if (shown) {
+    LastShown = Now();
+    ++Showings;
   }
 }
 
@@ -233,5 +245,14 @@ bool DrawingShown(HWND window) {
 
 void SetShowingInterval(std::chrono::nanoseconds interval) {
   qtplatform::ShowingInterval = interval;
-  qtplatform::LastShown = qtplatform::TClock::now();
+  qtplatform::LastShown = qtplatform::Now();
+}
+
+void SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+  qtplatform::ShowingClock = std::move(clock);
+  qtplatform::LastShown = qtplatform::Now();
+}
+
+unsigned long ShowingCount() {
+  return qtplatform::Showings;
 }
