@@ -7,9 +7,11 @@
 #include <QBackingStore>
 #include <QEventLoop>
 #include <QImage>
+#include <QPalette>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/application.h"
@@ -17,6 +19,7 @@
 #include "platform/dc.h"
 #include "platform/framewindow.h"
 #include "platform/qt/qtwindow.h"
+#include "platform/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 
@@ -171,6 +174,47 @@ TEST_F(ShowingOfWindows, DrawingThatGoesOnIsShownOncePerIntervalAndNeverAnInterv
     ASSERT_LT(Now - current, 10ms) << "after paint " << i;
   }
   EXPECT_LE(ShowingCount() - before, 100 / 10 + 1u);
+}
+
+// A pattern window whose next paint draws something else instead, once.
+class TOverdrawWindow : public TPatternWindow {
+ public:
+  void Paint(TDC& dc, bool erase, TRect& rect) override {
+    if (!Instead)
+      return TPatternWindow::Paint(dc, erase, rect);
+    Instead(dc);
+    Instead = nullptr;
+  }
+
+  std::vector<DWORD> Grab() const {
+    int width = 0, height = 0;
+    return GrabClientPixels(HWindow, &width, &height);
+  }
+
+  std::function<void(TDC&)> Instead;
+};
+
+// Bits blitted and not yet shown lie under what is drawn next: an erase covers them, text goes
+// over them, and what the text leaves keeps the bits' colours.
+TEST_F(ShowingOfWindows, DrawingOverBitsThatWaitToBeShownCoversThem) {
+  TOverdrawWindow window;
+  window.Open();
+  SetShowingInterval(1h);
+  window.Repaint(0x00);
+  window.Instead = [](TDC&) {};
+  InvalidateRect(window.HWindow, nullptr, TRUE);
+  UpdateWindow(window.HWindow);
+  const DWORD background = QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+  ASSERT_NE(background, Black);
+  for (DWORD pixel : window.Grab())
+    ASSERT_EQ(pixel, background);
+
+  window.Repaint(0x00);
+  window.Instead = [](TDC& dc) { dc.TextOut(0, 0, "W"); };
+  window.Repaint(0x00);
+  std::vector<DWORD> pixels = window.Grab();
+  EXPECT_EQ(pixels[0], White) << "the text's own background";
+  EXPECT_EQ(pixels.back(), Black) << "the bits beside the text";
 }
 
 // The client paints and posts a message on the first idle pass, looks on the pass after it, and
