@@ -98,12 +98,13 @@ void CopyBits(uchar* out, int outX, const uchar* in, int inX, int n) {
 void ExpandMono(QImage& target, const QRect& area, const QImage& mono, QPoint src, QPoint dst,
                 const TExpansion& ex) {
   const uchar* bits = mono.constBits();
+  const qsizetype bitsLine = mono.bytesPerLine(), pixelsLine = target.bytesPerLine();
   const int shift = src.y() - dst.y();
   uchar* pixels = target.bits();
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    auto* out = reinterpret_cast<QRgb*>(pixels + y * target.bytesPerLine()) + area.left();
-    ExpandRow(out, bits + (y + shift) * mono.bytesPerLine(), src.x() + area.left() - dst.x(),
-              area.width(), ex);
+    auto* out = reinterpret_cast<QRgb*>(pixels + y * pixelsLine) + area.left();
+    ExpandRow(out, bits + (y + shift) * bitsLine, src.x() + area.left() - dst.x(), area.width(),
+              ex);
   }
 }
 
@@ -131,10 +132,11 @@ void TBitLayer::Keep(QImage& target, const QRect& area, const QImage& mono, QPoi
     return;
   }
   const uchar* from = mono.constBits();
+  const qsizetype fromLine = mono.bytesPerLine(), toLine = Bits.bytesPerLine();
   const int shift = src.y() - dst.y();
   uchar* to = Bits.bits();
   for (int y = inside.top(); y <= inside.bottom(); ++y)
-    CopyBits(to + y * Bits.bytesPerLine(), inside.left(), from + (y + shift) * mono.bytesPerLine(),
+    CopyBits(to + y * toLine, inside.left(), from + (y + shift) * fromLine,
              src.x() + inside.left() - dst.x(), inside.width());
   Pending += inside;
 }

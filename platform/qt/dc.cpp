@@ -169,9 +169,10 @@ TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* 
   Handle->Image = QImage(width, height, QImage::Format_Mono);
   Handle->Bits = bits;
   int lineBytes = (width + 7) / 8;
+  uchar* lines = Handle->Image.bits();
+  const qsizetype stride = Handle->Image.bytesPerLine();
   for (int y = 0; y < height; ++y)
-    std::memcpy(Handle->Image.scanLine(y), static_cast<const uchar*>(bits) + y * lineBytes,
-                lineBytes);
+    std::memcpy(lines + y * stride, static_cast<const uchar*>(bits) + y * lineBytes, lineBytes);
 }
 
 TBitmap::~TBitmap() {
