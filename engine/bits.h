@@ -114,6 +114,18 @@ struct TSse2Bits {
   const __m128i same = _mm_cmpeq_epi32(a.Bits, b.Bits);
   return ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) & 0xF;
 }
+// Each cell's left and right neighbour, from the bytes `here` and the same bytes one place
+// before or after them in the row, with byte-wide operations that need no masks to keep the
+// shifted bits in their bytes: the average of an even byte and 0xFF or 0 shifts it right and sets
+// or clears its top bit, and subtracting -1 or 0 from a doubled byte sets or clears its low bit.
+[[gnu::target("sse2")]] inline TSse2Bits WestOf(TSse2Bits here, TSse2Bits before) {
+  const __m128i carry = _mm_cmpgt_epi8(_mm_setzero_si128(), _mm_slli_epi64(before.Bits, 7));
+  return {_mm_avg_epu8(_mm_and_si128(here.Bits, _mm_set1_epi8(-2)), carry)};
+}
+[[gnu::target("sse2")]] inline TSse2Bits EastOf(TSse2Bits here, TSse2Bits after) {
+  const __m128i carry = _mm_cmpgt_epi8(_mm_setzero_si128(), after.Bits);
+  return {_mm_sub_epi8(_mm_add_epi8(here.Bits, here.Bits), carry)};
+}
 
 struct TAvx2Bits {
   static constexpr int Bytes = 32;
@@ -152,6 +164,15 @@ struct TAvx2Bits {
 [[gnu::target("avx2")]] inline unsigned Differs(TAvx2Bits a, TAvx2Bits b) {
   const __m256i same = _mm256_cmpeq_epi32(a.Bits, b.Bits);
   return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0xFF;
+}
+[[gnu::target("avx2")]] inline TAvx2Bits WestOf(TAvx2Bits here, TAvx2Bits before) {
+  const __m256i carry =
+      _mm256_cmpgt_epi8(_mm256_setzero_si256(), _mm256_slli_epi64(before.Bits, 7));
+  return {_mm256_avg_epu8(_mm256_and_si256(here.Bits, _mm256_set1_epi8(-2)), carry)};
+}
+[[gnu::target("avx2")]] inline TAvx2Bits EastOf(TAvx2Bits here, TAvx2Bits after) {
+  const __m256i carry = _mm256_cmpgt_epi8(_mm256_setzero_si256(), after.Bits);
+  return {_mm256_sub_epi8(_mm256_add_epi8(here.Bits, here.Bits), carry)};
 }
 
 // AVX-512 adds vpternlog, which computes any function of three inputs in one operation; the

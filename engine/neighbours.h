@@ -21,7 +21,8 @@ namespace lifeengine {
 //   east[b] = row[b] << 1 | row[b + 1] >> 7      (each cell's right neighbour)
 // The masks keep each shifted bit in its own byte and take the bit that crosses a byte edge from
 // the neighbouring byte, loaded one byte off. So the bytes keep plane order, most significant
-// bit leftmost, however wide V is and whatever the machine's byte order.
+// bit leftmost, however wide V is and whatever the machine's byte order. SSE2 and AVX2 registers
+// have byte-wide operations that do the same in fewer steps (bits.h).
 template <typename V>
 struct TNeighbours {
   V West;
@@ -30,12 +31,20 @@ struct TNeighbours {
 };
 
 template <typename V>
+[[gnu::always_inline]] inline V WestOf(V here, V before) {
+  return Select(V::Repeat(0x7F), ShiftRight(here, 1), ShiftLeft(before, 7));
+}
+template <typename V>
+[[gnu::always_inline]] inline V EastOf(V here, V after) {
+  return Select(V::Repeat(0xFE), ShiftLeft(here, 1), ShiftRight(after, 7));
+}
+template <typename V>
 [[gnu::always_inline]] inline V WestAt(const std::uint8_t* row, std::size_t at, V here) {
-  return Select(V::Repeat(0x7F), ShiftRight(here, 1), ShiftLeft(V::Load(row + at - 1), 7));
+  return WestOf(here, V::Load(row + at - 1));
 }
 template <typename V>
 [[gnu::always_inline]] inline V EastAt(const std::uint8_t* row, std::size_t at, V here) {
-  return Select(V::Repeat(0xFE), ShiftLeft(here, 1), ShiftRight(V::Load(row + at + 1), 7));
+  return EastOf(here, V::Load(row + at + 1));
 }
 template <typename V>
 [[gnu::always_inline]] inline TNeighbours<V> NeighboursAt(const std::uint8_t* row, std::size_t at) {
