@@ -3,14 +3,14 @@
 //
 // The 4096 x 4096 soup is a fixed-seed random one, or the RLE file named by CELLARION_SOUP_RLE,
 // so that the engine can run the very soup that a Golly comparison runs. A 4096 x 4094 soup
-// (peer-bgolly.sh with EXACT=1) is placed in rows 1 to 4094 and then evolves cell for cell as
-// in Golly's 4096 x 4094 bounded grid.
+// (scripts/bench-fields.py soup-0.5 4096 4094) is placed in rows 1 to 4094 and then evolves cell
+// for cell as in Golly's 4096 x 4094 bounded grid.
 //
 // CELLARION_RLE names a pattern of any size for BM_Rle, which runs it on a field two rows
 // taller, between the frozen top and bottom rows, over the generations that
-// CELLARION_RLE_WINDOW gives as "FIRST LAST" (default "100 300"), as peer-bgolly.sh times Golly,
-// and reports the field's population at generation LAST. scripts/bench-vs-golly.sh runs the two
-// side by side.
+// CELLARION_RLE_WINDOW gives as "FIRST LAST" (default "100 300"), as scripts/peer-bgolly.sh
+// times Golly. With CELLARION_RLE_POPULATION set it first runs to generation LAST and reports
+// the field's population there. scripts/bench-vs-golly.sh runs the two side by side.
 //
 // CELLARION_BENCH_ITERATIONS=N runs every benchmark once for exactly N iterations: two runs
 // under callgrind with different N give the instructions of one step, free of machine load.
@@ -157,11 +157,11 @@ Cells LiveCells(const TLifeGame& game) {
   return live;
 }
 
-// Steps the field through `warmup` untimed generations (at least one), then times it, going
-// back to generation `warmup` after every `window` timed generations, so that the timing sees
-// the pattern in the same stage of its life however many iterations the library asks for. The
-// field goes back by being drawn again, as edits, and stepped once from the generation before,
-// which leaves it as it was there, the engine's own tracking included.
+// Steps the field through `warmup` untimed generations, then times it, going back to
+// generation `warmup` after every `window` timed generations, so that the timing sees the
+// pattern in the same stage of its life however many iterations the library asks for. The field
+// goes back by being drawn again, as edits, and stepped once from the generation before, which
+// leaves it as it was there, the engine's own tracking included; generation 0 is what was drawn.
 void RunWindow(benchmark::State& state, TLifeGame& game, int warmup, int window) {
   for (int g = 1; g < warmup; ++g) {
     game.NextGeneration();
@@ -170,7 +170,9 @@ void RunWindow(benchmark::State& state, TLifeGame& game, int warmup, int window)
   const auto restore = [&] {
     game.Resize(game.Width, game.Height);
     Place(game, before);
-    game.NextGeneration();
+    if (warmup > 0) {
+      game.NextGeneration();
+    }
   };
   restore();
   int stepped = 0;
@@ -250,8 +252,21 @@ void BM_Gliders(benchmark::State& state) {
 }
 BENCHMARK(BM_Gliders)->Apply(Configure);
 
+// The population of the pattern drawn on `game` after `generations` steps; the field is drawn
+// again afterwards.
+void ReportPopulation(benchmark::State& state, TLifeGame& game, const Cells& pattern,
+                      int generations) {
+  for (int g = 0; g < generations; ++g) {
+    game.NextGeneration();
+  }
+  state.counters["population"] = static_cast<double>(LiveCells(game).size());
+  game.Resize(game.Width, game.Height);
+  Place(game, pattern, 1);
+}
+
 // The pattern of an RLE file in rows 1 to its height, on a field of its width and two rows more,
-// timed as peer-bgolly.sh times Golly: generations 100 to 300 once, by the wall clock.
+// timed as scripts/peer-bgolly.sh times Golly: over the window of CELLARION_RLE_WINDOW, by the
+// wall clock.
 void BM_Rle(benchmark::State& state, const std::string& path) {
   int first = 100;
   int last = 300;
@@ -262,12 +277,9 @@ void BM_Rle(benchmark::State& state, const std::string& path) {
   TLifeGame game;
   game.Resize(pattern.width, pattern.height + 2);
   Place(game, pattern.live, 1);
-  for (int g = 0; g < last; ++g) {
-    game.NextGeneration();
+  if (std::getenv("CELLARION_RLE_POPULATION") != nullptr) {
+    ReportPopulation(state, game, pattern.live, last);
   }
-  state.counters["population"] = static_cast<double>(LiveCells(game).size());
-  game.Resize(game.Width, game.Height);
-  Place(game, pattern.live, 1);
   state.SetLabel(std::to_string(game.Width) + "x" + std::to_string(game.Height) + " " + path);
   RunWindow(state, game, first, last - first);
 }

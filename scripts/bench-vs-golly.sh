@@ -1,109 +1,187 @@
 #!/usr/bin/env bash
-# The engine beside Golly's QuickLife on its unbounded plane, on the same starting cells, in
-# interleaved rounds on one core: scripts/bench-vs-golly.sh [CASE...]
-#   CASE     soup-4096 soup-480 settling blocks gliders methuselahs (default: all of them)
-# env: ROUNDS=5  CPU=<core both are pinned to> (default the last one)  SECONDS_PER_SIDE=0.2
-#      PEER=<peer-bgolly.sh>  PATDIR (where peer-bgolly.sh keeps its patterns)  BUILD=build-bench
-# Each case is a pattern of WIDTH x HEIGHT - 2 cells (peer-bgolly.sh with EXACT=1), which the
-# engine runs in rows 1 to HEIGHT - 2 of a WIDTH x HEIGHT field (BM_Rle), both over the same
-# window of generations. Golly prints a timestamp only every INC generations (peer-bgolly.sh's
-# default, a large power of ten), and each side of a round runs its window again until it has
-# been timed for SECONDS_PER_SIDE, so one preemption cannot swing a round. Before the rounds,
-# Golly's population at the window's end is compared with the engine's: on the unbounded plane
-# that Golly is timed on, for the patterns that never come near the field's edges, and on
-# Golly's bounded grid of the field's size for the soups, which the engine's dead edges shape
-# as they shape that grid. Prints, per case, both rates and the per-round ratios' min / median /
-# max.
+# The engine beside Golly's QuickLife and beside the engine of an earlier commit, on the same
+# cells, in interleaved rounds on one core: scripts/bench-vs-golly.sh [CASE...]
+#   CASE  blocks soup-4096 soup-480 settling soup-10 gliders lwss rpentomino methuselahs ash
+#         blinkers (default: all of them, in this order)
+# env: ROUNDS=9  CPU=<core every side is pinned to> (default the last one)  SECONDS_PER_SIDE=0.2
+#      BEFORE=60d0a90  the commit whose engine is the "before" side (empty: no before side)
+#      AFTER=<commit>  the "after" side's engine from that commit, not from this checkout
+#      FIELDS=~/.cache/cellarion-bench (the fields' RLE files)  BUILD=build-bench
+# Each case is a field of WIDTH x HEIGHT - 2 cells (scripts/bench-fields.py), which an engine
+# runs in rows 1 to HEIGHT - 2 of a WIDTH x HEIGHT field (BM_Rle), between the frozen top and
+# bottom rows, and Golly on its unbounded plane (scripts/peer-bgolly.sh), its own mode, both over
+# the same window of generations. The engine of a commit is built from that commit's files with
+# this checkout's bench/, so that one driver times every engine. Before the rounds, the
+# populations at the window's end are compared: Golly's on its unbounded plane for the fields
+# whose objects never come near an edge, on its bounded grid of the field's size for the others,
+# which the engine's dead edges shape as they shape that grid. In each round every side runs its
+# window again until it has been timed for SECONDS_PER_SIDE, the sides in turn, a different one
+# first in each round. Prints per case each side's rates and the per-round ratios (min / median /
+# max), and at the end a table of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROUNDS=${ROUNDS:-5} CPU=${CPU:-$(($(nproc) - 1))} SIDE=${SECONDS_PER_SIDE:-0.2}
-BUILD=${BUILD:-build-bench} PEER=${PEER:-../shared/bench/peer-bgolly.sh}
-PATDIR=${PATDIR:-${XDG_CACHE_HOME:-$HOME/.cache}/peer-bgolly}
-export PATDIR SEED=1
+ROUNDS=${ROUNDS:-9} CPU=${CPU:-$(($(nproc) - 1))} SIDE=${SECONDS_PER_SIDE:-0.2}
+BEFORE=${BEFORE-60d0a90} AFTER=${AFTER:-} BUILD=${BUILD:-build-bench}
+FIELDS=${FIELDS:-${XDG_CACHE_HOME:-$HOME/.cache}/cellarion-bench}
+command -v bgolly >/dev/null || { echo "bgolly not found: run scripts/deps.sh bench" >&2; exit 1; }
 
-# name: width height pattern first-generation last-generation, Golly's plane for the population
+# name: width height field first-generation last-generation, the plane that Golly's population
+# is found on and the algorithm that finds it there fastest
 declare -A CASES=(
-  [soup-4096]="4096 4096 0.5 100 300 bounded"
-  [soup-480]="480 320 0.5 100 300 bounded"
-  [settling]="1024 1024 0.5 1000 2000 bounded"
-  [blocks]="4096 4096 blocks 100000 10100000 unbounded"
-  [gliders]="4096 4096 gliders 100 4100 unbounded"
-  [methuselahs]="2048 2048 methuselahs 100 2100 unbounded"
+  [blocks]="4096 4096 blocks 100000 10100000 unbounded QuickLife"
+  [soup-4096]="4096 4096 soup-0.5 100 300 bounded QuickLife"
+  [soup-480]="480 320 soup-0.5 100 300 bounded QuickLife"
+  [settling]="1024 1024 soup-0.5 1000 2000 bounded QuickLife"
+  [soup-10]="1024 1024 soup-0.1 2000 4000 bounded QuickLife"
+  [gliders]="4096 4096 gliders 100 4100 unbounded QuickLife"
+  [lwss]="4096 4096 lwss 100 2100 unbounded QuickLife"
+  [rpentomino]="480 320 rpentomino 0 1100 bounded QuickLife"
+  [methuselahs]="2048 2048 methuselahs 100 2100 unbounded QuickLife"
+  [ash]="1024 1024 ash-30000 1000 21000 bounded HashLife"
+  [blinkers]="4096 4096 blinkers 10000 260000 unbounded QuickLife"
 )
-ORDER=(soup-4096 soup-480 settling blocks gliders methuselahs)
+ORDER=(blocks soup-4096 soup-480 settling soup-10 gliders lwss rpentomino methuselahs ash blinkers)
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCELLARION_BENCH=ON \
-  -DCELLARION_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target engine_bench >/dev/null
-
-# An R-pentomino, an acorn and a pi-heptomino around the middle of the field, far enough apart
-# and from the edges that nothing they send out reaches an edge by generation 2,100.
-write_methuselahs() {
-  python3 - "$1" "$2" "$3" <<'EOF'
-import sys
-W, H, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-shapes = [('.oo\noo.\n.o.', -300, -150), ('.o.....\n...o...\noo..ooo', 250, -100),
-          ('ooo\no.o\no.o', -50, 250)]
-cells = {(W // 2 + dx + x, H // 2 + dy + y) for art, dx, dy in shapes
-         for y, line in enumerate(art.split('\n')) for x, c in enumerate(line) if c == 'o'}
-rows = []
-for y in range(H):
-    xs = sorted(x for (x, cy) in cells if cy == y)
-    row, at = '', 0
-    for x in xs:
-        row += ('%db' % (x - at) if x - at > 1 else 'b' * (x - at)) + 'o'
-        at = x + 1
-    rows.append(row)
-with open(out, 'w') as f:
-    f.write('#CXRLE Pos=%d,%d\nx = %d, y = %d, rule = B3/S23\n' % (-(W // 2), -(H // 2), W, H))
-    f.write('$'.join(rows) + '!\n')
-EOF
+build() {  # source-folder build-folder
+  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCELLARION_BENCH=ON \
+    -DCELLARION_TESTS=OFF >/dev/null
+  cmake --build "$2" --target engine_bench >/dev/null
 }
 
-# Rates of one side: "<generations per second> <population at the window's end>".
-golly() {  # width height pattern first last repeats
-  EXACT=1 BOUNDED=0 REPS=$6 CPU=$CPU "$PEER" "$1" "$2" "$3" $(($5 - $4)) QuickLife "$4" |
-    sed -n 's/.*runs: //p' |
-    awk -v g=$(($5 - $4)) '{ for (i = 1; i <= NF; i++) t += g / $i; printf "%.2f\n", NF * g / t }'
+# Prints the path of the benchmark of the engine at a commit: that commit's files, this
+# checkout's bench/ (copied with its times, so that an unchanged driver is not built again).
+engine_at() {  # commit
+  local sha folder
+  sha=$(git rev-parse --short=12 "$1^{commit}")
+  folder=$BUILD-$sha
+  if [ ! -d "$folder/src" ]; then
+    rm -rf "$folder/src.tmp" && mkdir -p "$folder/src.tmp"
+    git archive "$sha" | tar -x -C "$folder/src.tmp"
+    mv "$folder/src.tmp" "$folder/src"
+  fi
+  rm -rf "$folder/src/bench" && cp -rp bench "$folder/src/bench"
+  build "$folder/src" "$folder/build"
+  echo "$folder/build/bench/engine_bench"
 }
-engine() {  # pattern-file first last
-  CELLARION_RLE=$1 CELLARION_RLE_WINDOW="$2 $3" taskset -c "$CPU" \
-    "$BUILD"/bench/engine_bench --benchmark_filter=BM_Rle --benchmark_min_time="$SIDE" \
-    --benchmark_format=json 2>/dev/null |
-    python3 -c 'import json, sys
-b = json.load(sys.stdin)["benchmarks"][0]
-print("%.2f %d" % (b["gens/s"], b["population"]))'
-}
-golly_population() {  # width height pattern-file last plane
-  local rule=B3/S23
-  [ "$5" = bounded ] && rule="B3/S23:P$1,$(($2 - 2))"
-  bgolly -a QuickLife -r "$rule" -i "$4" -m "$4" "$3" 2>/dev/null | tr -d , |
-    sed -n "s/^$4: //p"
-}
-stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 
-for name in "${@:-${ORDER[@]}}"; do
-  read -r W H P FIRST LAST PLANE <<<"${CASES[$name]:?unknown case $name}"
-  pattern=$PATDIR/${P}_${W}x$((H - 2))_s$SEED.rle
-  mkdir -p "$PATDIR"
-  if [ "$P" = methuselahs ] && [ ! -s "$pattern" ]; then write_methuselahs "$W" $((H - 2)) "$pattern"; fi
-  one=$(golly "$W" "$H" "$P" "$FIRST" "$LAST" 1)  # also writes the pattern file
-  repeats=$(awk -v r="$one" -v g=$((LAST - FIRST)) -v s="$SIDE" 'BEGIN { n = int(s * r / g) + 1; print n }')
-  read -r _ population <<<"$(engine "$pattern" "$FIRST" "$LAST")"
-  golly_population=$(golly_population "$W" "$H" "$pattern" "$LAST" "$PLANE")
-  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-  g=() e=() ratio=()
+declare -A BENCH LABEL
+SIDES=(golly)
+LABEL[golly]="Golly QuickLife"
+if [ -n "$BEFORE" ]; then
+  SIDES+=(before) BENCH[before]=$(engine_at "$BEFORE") LABEL[before]="before ($BEFORE)"
+fi
+SIDES+=(after)
+if [ -n "$AFTER" ]; then
+  BENCH[after]=$(engine_at "$AFTER") LABEL[after]="after ($AFTER)"
+else
+  build . "$BUILD"
+  BENCH[after]=$BUILD/bench/engine_bench LABEL[after]="after (this checkout)"
+fi
+
+engine() {  # side benchmark-arguments...: runs the benchmark on the case's pattern and window
+  CELLARION_RLE=$pattern CELLARION_RLE_WINDOW="$FIRST $LAST" taskset -c "$CPU" "${BENCH[$1]}" \
+    --benchmark_filter=BM_Rle --benchmark_format=json "${@:2}" 2>/dev/null
+}
+population() {  # side
+  if [ "$1" = golly ]; then
+    local grid=()
+    [ "$PLANE" = unbounded ] || grid=("$W" $((H - 2)))
+    ALGO=$ALGO scripts/peer-bgolly.sh population "$pattern" "$LAST" "${grid[@]}"
+  else
+    CELLARION_RLE_POPULATION=1 CELLARION_BENCH_ITERATIONS=1 engine "$1" |
+      jq -r '.benchmarks[0].population'
+  fi
+}
+rate() {  # side
+  if [ "$1" = golly ]; then
+    CPU=$CPU scripts/peer-bgolly.sh rate "$pattern" "$FIRST" "$LAST" "$repeats"
+  else
+    engine "$1" --benchmark_min_time="$SIDE" | jq -r '.benchmarks[0]["gens/s"]'
+  fi
+}
+
+stats() {  # values...: "min / median / max"
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'
+}
+median() { stats "$@" | cut -d' ' -f3; }
+grouped() {  # number: rounded, with thousands separated by commas
+  awk -v n="$1" 'BEGIN { s = sprintf("%.0f", n)
+    for (; length(s) > 3; s = substr(s, 1, length(s) - 3)) tail = "," substr(s, length(s) - 2) tail
+    print s tail }'
+}
+per_round() {  # side side: the ratio of their rates in each round
   for ((r = 0; r < ROUNDS; r++)); do
-    g+=("$(golly "$W" "$H" "$P" "$FIRST" "$LAST" "$repeats")")
-    read -r rate _ <<<"$(engine "$pattern" "$FIRST" "$LAST")"
-    e+=("$rate")
-    ratio+=("$(awk -v e="$rate" -v g="${g[-1]}" 'BEGIN { printf "%.2f", e / g }')")
+    awk -v a="${RATE[$1.$r]}" -v b="${RATE[$2.$r]}" 'BEGIN { printf "%.3g\n", a / b }'
   done
-  echo "$name: ${W}x${H} $P, generations $FIRST..$LAST, core $CPU, $ROUNDS rounds," \
-    "load $load_before -> $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "  population at $LAST: Golly ($PLANE) $golly_population, engine $population" \
-    "$([ "$golly_population" = "$population" ] && echo "(same)" || echo "(DIFFERENT)")"
-  echo "  Golly QuickLife (unbounded), $repeats runs a round: $(stats "${g[@]}") gens/s"
-  echo "  Cellarion engine:                          $(stats "${e[@]}") gens/s"
-  echo "  ratio per round, min / median / max:       $(stats "${ratio[@]}")"
+}
+rates() { for ((r = 0; r < ROUNDS; r++)); do printf '%.0f\n' "${RATE[$1.$r]}"; done; }
+
+# Fills RATE[side.round] for the case, the sides of a round in turn.
+run_rounds() {
+  local r k side n=${#SIDES[@]}
+  for ((r = 0; r < ROUNDS; r++)); do
+    for ((k = 0; k < n; k++)); do
+      side=${SIDES[(r + k) % n]}
+      RATE[$side.$r]=$(rate "$side")
+    done
+  done
+}
+
+# Prints the sides' populations at the window's end, and fails unless they are the same.
+check_populations() {
+  local side p line="  population at $LAST:" all=()
+  for side in "${SIDES[@]}"; do
+    p=$(population "$side")
+    all+=("${p:-none}")
+    line+=" ${side/golly/Golly ($PLANE plane)} ${p:-none},"
+  done
+  if [ "$(printf '%s\n' "${all[@]}" | sort -u)" = "${all[0]}" ] && [ "${all[0]}" != none ]; then
+    echo "${line%,}: same"
+  else
+    echo "${line%,}: DIFFERENT"
+    return 1
+  fi
+}
+
+report_case() {  # name
+  local side
+  for side in "${SIDES[@]}"; do
+    printf '  %-34s %s gens/s\n' "${LABEL[$side]}$([ "$side" = golly ] && echo " ($repeats a round)")" \
+      "$(stats $(rates "$side"))"
+  done
+  printf '  %-34s %s\n' "after / Golly per round" "$(stats $(per_round after golly))"
+  row="| $1 | $W × $H | $(grouped "$FIRST")–$(grouped "$LAST") | $(grouped "$(median $(rates golly))")"
+  if [ -n "$BEFORE" ]; then
+    printf '  %-34s %s\n' "before / Golly per round" "$(stats $(per_round before golly))"
+    printf '  %-34s %s\n' "after / before per round" "$(stats $(per_round after before))"
+    row+=" | $(grouped "$(median $(rates before))")"
+  fi
+  row+=" | $(grouped "$(median $(rates after))") | $(stats $(per_round after golly))"
+  [ -z "$BEFORE" ] || row+=" | $(median $(per_round before golly)) | $(stats $(per_round after before))"
+  TABLE+=("$row |")
+}
+
+TABLE=() status=0
+for name in "${@:-${ORDER[@]}}"; do
+  read -r W H KIND FIRST LAST PLANE ALGO <<<"${CASES[$name]:?unknown case $name}"
+  pattern=$FIELDS/${KIND}_${W}x$((H - 2)).rle
+  mkdir -p "$FIELDS"
+  [ -s "$pattern" ] || scripts/bench-fields.py "$KIND" "$W" $((H - 2)) "$pattern"
+  start=$SECONDS load=$(cut -d' ' -f1-3 /proc/loadavg)
+  echo "$name: ${W}x$H $KIND, generations $FIRST..$LAST, core $CPU, $ROUNDS rounds"
+  check_populations || status=1
+  one=$(CPU=$CPU scripts/peer-bgolly.sh rate "$pattern" "$FIRST" "$LAST" 1)
+  repeats=$(awk -v r="$one" -v g=$((LAST - FIRST)) -v s="$SIDE" 'BEGIN { print int(s * r / g) + 1 }')
+  declare -A RATE=()
+  run_rounds
+  report_case "$name"
+  echo "  $((SECONDS - start)) s, load $load -> $(cut -d' ' -f1-3 /proc/loadavg)"
 done
+heading="| case | field | generations | Golly QuickLife, gens/s"
+[ -z "$BEFORE" ] || heading+=" | before ($BEFORE), gens/s"
+heading+=" | after, gens/s | after / Golly per round: min / median / max"
+[ -z "$BEFORE" ] || heading+=" | before / Golly, median | after / before per round: min / median / max"
+printf '\n%s |\n' "$heading"
+printf '%s\n' "${TABLE[@]}"
+exit $status

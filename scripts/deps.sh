@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Cellarion need.
-# Usage: scripts/deps.sh [windows|wine|fuzz]   (as root it runs apt-get; otherwise it prints the
-# commands to run). With windows it adds the cross compiler of the Windows build; with wine, also
-# what running and testing that build needs: 32-bit Wine, the Japanese locale's definitions and
-# the English OCR that its end-to-end run reads texts with; with fuzz, clang and its libFuzzer.
+# Usage: scripts/deps.sh [windows|wine|fuzz|bench]   (as root it runs apt-get; otherwise it prints
+# the commands to run). With windows it adds the cross compiler of the Windows build; with wine,
+# also what running and testing that build needs: 32-bit Wine, the Japanese locale's definitions
+# and the English OCR that its end-to-end run reads texts with; with fuzz, clang and its
+# libFuzzer; with bench, Golly (its bgolly is the peer of scripts/bench-vs-golly.sh) and what
+# that script writes its fields and builds earlier commits with.
 set -euo pipefail
 
 packages=(
@@ -19,10 +21,12 @@ packages=(
 windows_packages=(g++-mingw-w64-i686 googletest)
 wine_packages=(wine wine32:i386 fonts-wine locales tesseract-ocr-eng)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+bench_packages=(golly python3 git)
 case "${1:-}" in
   windows) packages+=("${windows_packages[@]}") ;;
   wine) packages+=("${windows_packages[@]}" "${wine_packages[@]}") ;;
   fuzz) packages+=("${fuzz_packages[@]}") ;;
+  bench) packages+=("${bench_packages[@]}") ;;
 esac
 
 missing=()
