@@ -62,11 +62,11 @@ def lwss(w, h):
     cells = set()
     for i in range(50):
         lane, outward = 10 * (i // 4) - 60, 80 + (37 * i) % 200
-        east, vertical = i % 2 == 1, i % 4 >= 2
+        forward, vertical = i % 2 == 1, i % 4 >= 2  # forward: east, or south
         along, across = (h, w) if vertical else (w, h)
-        start = along // 2 + (outward if east else -outward)
+        start = along // 2 + (outward if forward else -outward)
         x, y = (across // 2 + lane, start) if vertical else (start, across // 2 + lane)
-        place(cells, LWSS, x, y, flip_x=east, transpose=vertical)
+        place(cells, LWSS, x, y, flip_x=forward, transpose=vertical)
     return cells
 
 
@@ -168,7 +168,8 @@ def write_rle(path, w, h, rows):
         row_ends += 1
     text = ''.join(body) + '!'
     with open(path, 'w') as out:
-        out.write('#CXRLE Pos=%d,%d\nx = %d, y = %d, rule = B3/S23\n' % (-(w // 2), -(h // 2), w, h))
+        out.write('#CXRLE Pos=%d,%d\n' % (-(w // 2), -(h // 2)))
+        out.write('x = %d, y = %d, rule = B3/S23\n' % (w, h))
         for i in range(0, len(text), 70):
             out.write(text[i:i + 70] + '\n')
 

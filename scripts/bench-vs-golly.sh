@@ -19,6 +19,7 @@
 # first in each round. Prints per case each side's rates and the per-round ratios (min / median /
 # max), and at the end a table of them.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 ROUNDS=${ROUNDS:-9} CPU=${CPU:-$(($(nproc) - 1))} SIDE=${SECONDS_PER_SIDE:-0.2}
 BEFORE=${BEFORE-60d0a90} AFTER=${AFTER:-} BUILD=${BUILD:-build-bench}
@@ -52,7 +53,8 @@ build() {  # source-folder build-folder
 # checkout's bench/ (copied with its times, so that an unchanged driver is not built again).
 engine_at() {  # commit
   local sha folder
-  sha=$(git rev-parse --short=12 "$1^{commit}")
+  sha=$(git rev-parse -q --verify --short=12 "$1^{commit}") ||
+    { echo "no commit $1 in this clone to build an engine from" >&2; exit 1; }
   folder=$BUILD-$sha
   if [ ! -d "$folder/src" ]; then
     rm -rf "$folder/src.tmp" && mkdir -p "$folder/src.tmp"
@@ -112,7 +114,8 @@ grouped() {  # number: rounded, with thousands separated by commas
 }
 per_round() {  # side side: the ratio of their rates in each round
   for ((r = 0; r < ROUNDS; r++)); do
-    awk -v a="${RATE[$1.$r]}" -v b="${RATE[$2.$r]}" 'BEGIN { printf "%.3g\n", a / b }'
+    awk -v a="${RATE[$1.$r]}" -v b="${RATE[$2.$r]}" \
+      'BEGIN { r = a / b; f = r >= 100 ? "%.0f\n" : "%.3g\n"; printf f, r }'
   done
 }
 rates() { for ((r = 0; r < ROUNDS; r++)); do printf '%.0f\n' "${RATE[$1.$r]}"; done; }
@@ -145,20 +148,24 @@ check_populations() {
 }
 
 report_case() {  # name
-  local side
+  local side label row
   for side in "${SIDES[@]}"; do
-    printf '  %-34s %s gens/s\n' "${LABEL[$side]}$([ "$side" = golly ] && echo " ($repeats a round)")" \
-      "$(stats $(rates "$side"))"
+    label=${LABEL[$side]}
+    [ "$side" != golly ] || label+=" ($repeats a round)"
+    printf '  %-34s %s gens/s\n' "$label" "$(stats $(rates "$side"))"
   done
   printf '  %-34s %s\n' "after / Golly per round" "$(stats $(per_round after golly))"
-  row="| $1 | $W × $H | $(grouped "$FIRST")–$(grouped "$LAST") | $(grouped "$(median $(rates golly))")"
+  row="| $1 | $W × $H | $(grouped "$FIRST")–$(grouped "$LAST")"
+  row+=" | $(grouped "$(median $(rates golly))")"
   if [ -n "$BEFORE" ]; then
     printf '  %-34s %s\n' "before / Golly per round" "$(stats $(per_round before golly))"
     printf '  %-34s %s\n' "after / before per round" "$(stats $(per_round after before))"
     row+=" | $(grouped "$(median $(rates before))")"
   fi
   row+=" | $(grouped "$(median $(rates after))") | $(stats $(per_round after golly))"
-  [ -z "$BEFORE" ] || row+=" | $(median $(per_round before golly)) | $(stats $(per_round after before))"
+  if [ -n "$BEFORE" ]; then
+    row+=" | $(median $(per_round before golly)) | $(stats $(per_round after before))"
+  fi
   TABLE+=("$row |")
 }
 
@@ -172,16 +179,19 @@ for name in "${@:-${ORDER[@]}}"; do
   echo "$name: ${W}x$H $KIND, generations $FIRST..$LAST, core $CPU, $ROUNDS rounds"
   check_populations || status=1
   one=$(CPU=$CPU scripts/peer-bgolly.sh rate "$pattern" "$FIRST" "$LAST" 1)
-  repeats=$(awk -v r="$one" -v g=$((LAST - FIRST)) -v s="$SIDE" 'BEGIN { print int(s * r / g) + 1 }')
+  repeats=$(awk -v r="$one" -v g=$((LAST - FIRST)) -v s="$SIDE" \
+    'BEGIN { print int(s * r / g) + 1 }')
   declare -A RATE=()
   run_rounds
   report_case "$name"
   echo "  $((SECONDS - start)) s, load $load -> $(cut -d' ' -f1-3 /proc/loadavg)"
 done
 heading="| case | field | generations | Golly QuickLife, gens/s"
-[ -z "$BEFORE" ] || heading+=" | before ($BEFORE), gens/s"
-heading+=" | after, gens/s | after / Golly per round: min / median / max"
-[ -z "$BEFORE" ] || heading+=" | before / Golly, median | after / before per round: min / median / max"
+[ -z "$BEFORE" ] || heading+=" | ${LABEL[before]}, gens/s"
+heading+=" | ${LABEL[after]}, gens/s | after / Golly per round: min / median / max"
+[ -z "$BEFORE" ] ||
+  heading+=" | before / Golly, median | after / before per round: min / median / max"
 printf '\n%s |\n' "$heading"
+awk -F'|' '{ s = "|"; for (i = 2; i <= NF; i++) s = s "---|"; print s }' <<<"$heading"
 printf '%s\n' "${TABLE[@]}"
 exit $status

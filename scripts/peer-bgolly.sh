@@ -15,7 +15,11 @@
 set -euo pipefail
 command -v bgolly >/dev/null || { echo "bgolly not found: run scripts/deps.sh bench" >&2; exit 1; }
 
-gcd() { local a=$1 b=$2; while [ "$b" -ne 0 ]; do set -- "$b" $((a % b)); a=$1 b=$2; done; echo "$a"; }
+gcd() {
+  local a=$1 b=$2 rest
+  while [ "$b" -ne 0 ]; do rest=$((a % b)) a=$b b=$rest; done
+  echo "$a"
+}
 
 rate() {  # pattern first last runs
   local step pin=() total=0 seconds
