@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/nodisplay.h"
 
 namespace qtplatform {
 
@@ -20,7 +21,10 @@ bool StartQt() {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  Made = new QApplication(Argc, Argv);
+  {
+    TNoDisplayGuard guard;
+    Made = new QApplication(Argc, Argv);
+  }
   // A Wayland desktop knows a window's name and icon only from the desktop entry named by the
   // window's application id, which is the program file's name unless told otherwise.
   QGuiApplication::setDesktopFileName(QStringLiteral(CELLARION_APP_ID));
