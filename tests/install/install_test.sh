@@ -42,12 +42,27 @@ check_desktop_entry() {
   grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id"
 }
 
+# Software centres show the README's screenshots, from the repository's docs/ folder.
+check_screenshots() {
+  local images image
+  mapfile -t images < <(grep -o '<image>[^<]*</image>' "$metainfo" | sed 's/<[^>]*>//g')
+  [ "${#images[@]}" -gt 0 ] || fail "the metadata has no screenshot"
+  for image in "${images[@]}"; do
+    if [[ $image != https://*/docs/*.png ]] || [ ! -f "$source/docs/${image##*/}" ]; then
+      fail "the screenshot $image is none of the README's in docs/"
+    fi
+  done
+}
+
 check_metainfo() {
   [ -f "$metainfo" ] || return
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $app_id.metainfo.xml"
+  appstreamcli validate --no-net --pedantic "$metainfo" ||
+    fail "appstreamcli rejects $app_id.metainfo.xml"
   grep -q "<id>$app_id</id>" "$metainfo" || fail "the metadata's id is not $app_id"
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch the installed desktop entry"
+  grep -q '<url type="homepage">https://' "$metainfo" || fail "the metadata has no homepage"
+  check_screenshots
   # The newest release comes first; it must be the version being installed.
   local newest
   newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
