@@ -50,8 +50,23 @@ constexpr unsigned char IconFile[] = {
 #include "cellarion_icon.inc"
 };
 
+// The same glider drawn at the larger sizes of app/icons/, as the desktop entry's icon is.
+constexpr unsigned char Icon48[] = {
+#include "cellarion_icon_48.inc"
+};
+constexpr unsigned char Icon64[] = {
+#include "cellarion_icon_64.inc"
+};
+constexpr unsigned char Icon128[] = {
+#include "cellarion_icon_128.inc"
+};
+constexpr unsigned char Icon256[] = {
+#include "cellarion_icon_256.inc"
+};
+constexpr std::span<const unsigned char> LargerIcons[] = {Icon48, Icon64, Icon128, Icon256};
+
 constexpr TIconResource Icons[] = {
-    {32000, IconFile},
+    {32000, IconFile, LargerIcons},
 };
 
 }  // namespace

@@ -42,10 +42,13 @@ struct TDialogResource {
   std::span<const TControlResource> Controls;
 };
 
-// An icon: the bytes of an icon file (.ico) holding its images.
+// An icon: the bytes of an icon file (.ico) holding its images, and PNG files of the same icon
+// drawn larger, for desktops that show a window's icon larger than the icon file's images. The
+// Win32 layer takes the icon from the program's compiled resources instead.
 struct TIconResource {
   int Id;
   std::span<const unsigned char> File;
+  std::span<const std::span<const unsigned char>> LargerImages = {};
 };
 
 struct TResourceTable {

@@ -114,8 +114,11 @@ TEST_F(FrameWindow, ShowsItsCaptionAndTheProgramIcon) {
   EXPECT_EQ(Main->windowTitle().toStdString(), "Cellarion for Windows");
   QIcon icon = Main->windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
-  EXPECT_FALSE(icon.pixmap(32, 32).isNull());
+  // The icon file's own 32-pixel image, then the larger ones a desktop shows.
+  QList<QSize> sizes = icon.availableSizes();
+  EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+  for (const QSize& size : sizes)
+    EXPECT_EQ(icon.pixmap(size).size(), size);
 }
 
 struct TPopup {

@@ -54,9 +54,15 @@ QIcon LoadIcon(int id) {
   const TIconResource* icon = FindIconResource(id);
   if (!icon)
     return QIcon();
+  QIcon result;
   QPixmap pixmap;
-  pixmap.loadFromData(icon->File.data(), uint(icon->File.size()), "ICO");
-  return QIcon(pixmap);
+  if (pixmap.loadFromData(icon->File.data(), uint(icon->File.size()), "ICO"))
+    result.addPixmap(pixmap);
+  for (std::span<const unsigned char> image : icon->LargerImages) {
+    if (pixmap.loadFromData(image.data(), uint(image.size()), "PNG"))
+      result.addPixmap(pixmap);
+  }
+  return result;
 }
 
 // Like Win32's default for an overlapped window: three quarters of the screen, a little way in

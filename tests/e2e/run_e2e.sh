@@ -100,6 +100,7 @@ check_frame() {
   [ "$(window_name "$APP_WIN")" = "Cellarion for Windows" ] || fail "" "the frame's caption is '$(window_name "$APP_WIN")'"
   pass "the frame's caption is \"Cellarion for Windows\""
   check_app_id
+  check_icon_sizes
   wait_until locate_field 240 || fail "$SHOT" "no black field below the menu bar"
   if [ $((FY - CY)) -lt 10 ] || [ $((FY - CY)) -gt 40 ]; then
     fail "$SHOT" "the field starts $((FY - CY)) rows below the client area's top"
@@ -119,6 +120,17 @@ check_app_id() {
   id=$(window_app_id "$APP_WIN")
   [ "$id" = io.github.cellarion.Cellarion ] || fail "" "the frame's application id is '$id'"
   pass "the frame's application id names the desktop entry io.github.cellarion.Cellarion"
+}
+
+# An X window's icon is in _NET_WM_ICON, one image per size, for task bars and switchers to pick
+# from. Qt's X11 platform sends the sizes up to 128 pixels; the 256-pixel image stays behind.
+check_icon_sizes() {
+  [ "$DISPLAY_KIND" = x11 ] || return 0
+  local sizes
+  sizes=$(xprop -id "$APP_WIN" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x \([0-9]*\)):.*$/\1x\2/p' |
+    sort -n | tr '\n' ' ')
+  [ "$sizes" = "32x32 48x48 64x64 128x128 " ] || fail "" "the frame's _NET_WM_ICON holds sizes '$sizes'"
+  pass "the frame's icon is on the window at 32, 48, 64 and 128 pixels"
 }
 
 click_cell() {
