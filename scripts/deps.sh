@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick x11-utils openbox wmctrl xclip tesseract-ocr tesseract-ocr-jpn
   sway grim wtype jq wl-clipboard qt6-wayland libwayland-dev

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/interfacefont.h"
 #include "platform/qt/nodisplay.h"
 
 namespace qtplatform {
@@ -25,6 +26,7 @@ bool StartQt() {
     TNoDisplayGuard guard;
     Made = new QApplication(Argc, Argv);
   }
+  KeepLatinInterfaceFont();
   // A Wayland desktop knows a window's name and icon only from the desktop entry named by the
   // window's application id, which is the program file's name unless told otherwise.
   QGuiApplication::setDesktopFileName(QStringLiteral(CELLARION_APP_ID));
