@@ -130,6 +130,35 @@ void BM_RunningPainted(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["VmRSS_MiB"] = ResidentMiB();
 }
+// The engine alone on the same cells, for the ratio of painted to unpainted generations: the
+// same soup and the same restarts, with no window and no loop.
+void BM_RunningEngine(benchmark::State& state) {
+  TLifeGame game;
+  int stepped = 200;
+  for (auto _ : state) {
+    if (stepped == 200) {
+      state.PauseTiming();
+      game.Resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+      SeedSoup(game);
+      for (int g = 0; g < 100; ++g) {
+        game.NextGeneration();
+      }
+      stepped = 0;
+      state.ResumeTiming();
+    }
+    game.NextGeneration();
+    ++stepped;
+  }
+  state.counters["gens/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunningEngine)
+    ->Args({480, 320})
+    ->Args({4096, 4096})
+    ->Args({2048, 2048})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 // Field width and height, then the window's (0: the whole field).
 BENCHMARK(BM_RunningPainted)
     ->Args({480, 320, 0, 0})

@@ -23,21 +23,33 @@
 //
 // The four planes:
 //   Cells        the current generation, the one painted.
-//   ShadowCells  a copy of Cells; during a step it is the previous generation, the only plane the
-//                adder reads cells from.
+//   ShadowCells  the same plane as Cells: the pointers are equal between operations, so that
+//                ShadowCells equals Cells byte for byte without a copy.
 //   EastCells    ShadowCells shifted one column left: the bit of cell x holds cell x + 1.
 //   WestCells    ShadowCells shifted one column right: the bit of cell x holds cell x - 1.
-// With the two shifted planes all eight neighbours of a cell lie at the cell's own bit position
-// in nine words (three rows of three planes), so 32 cells are evaluated with word operations.
+// The step does not read the shifted planes: it shifts each cell's neighbours out of the cells
+// as it goes, and keeps EastCells and WestCells as invariant 4 asks, for whoever reads them.
 //
-// Cells is allocated with one spare zero row after its Height rows. Painting passes a run of
+// Two generations side by side
+// ----------------------------
+// The field holds a second plane of the same shape, private, with the generation before the
+// current one. The step writes the next generation into it, and then the two planes change
+// roles: Cells and ShadowCells point at the new one. Where the current generation equals the one
+// two steps back, in a word and in the words around it, the next generation equals the one
+// before the current, which that plane holds already: so the step evaluates only the blocks
+// where the current generation differs from the one two steps back, and the blocks beside them.
+// A still region, and a region that repeats every two generations, cost nothing once they do.
+// Rows 0 and Height - 1, which the step never evaluates, are edited in both planes.
+//
+// Both planes are allocated with one spare zero row after their Height rows, since Cells points
+// at either. Painting passes a run of
 // plane rows to the platform as whole bitmap scan lines, and the last scan line it hands over
 // may run up to (L + 32) / 8 bytes into the row after the last one, for a last painted column L.
 // The spare row keeps that read inside the buffer. It is never written and is not part of the
-// plane: the other three planes are exactly Height * Stride bytes.
+// plane: EastCells and WestCells are exactly Height * Stride bytes.
 //
 // Between public operations these hold:
-//   1. ShadowCells equals Cells byte for byte.
+//   1. ShadowCells equals Cells byte for byte (it is the same plane).
 //   2. Both guard words of every row of Cells and ShadowCells are zero.
 //   3. Bytes 0 and Stride - 1 of every row of EastCells and WestCells are zero.
 //   4. Every other byte b of row y of EastCells and WestCells equals ShadowCells shifted, except
@@ -51,57 +63,64 @@
 // ---------------------------------
 // ChangedRows holds one bit per row, bit y % 32 of word y / 32, set for the rows whose Changed
 // range is not empty; the bits past Height - 1 in the last word are zero. Edits and the step keep
-// it, and whoever writes Changed.Ranges directly sets the row's bit as well. With it and two
-// private summaries of the same shape the step visits only the rows that changed and the rows
-// next to them, and it looks only at the summary words between the first and the last marked
-// one, so a field of still lifes costs a few operations.
+// it, and whoever writes Changed.Ranges directly sets the row's bit as well. Private summaries of
+// the same shape mark the rows whose Changed range was written since the last step began, the
+// rows with active blocks; a bit for each summary word marks those that hold a bit of either,
+// and the step looks only at them and the words beside them, so a still field, or one that only
+// repeats every two generations, costs a few operations.
 //
-// Within a row the step keeps, privately, a bit for each block of 256 cells (8 words) that holds
-// a changed word or a word beside one, as edits and its own changes leave them: 2 bytes a row,
-// 8 KiB for the largest field, beside its 8.5 MB of planes. A row evaluates only the blocks
-// marked in it and in the rows above and below, so two changes far apart cost two blocks, not
-// the span between them. The rows are at most 4096 cells wide (16 blocks).
+// Within a row the field keeps, privately, a bit for each block of 256 cells (8 words) that the
+// next step evaluates in it and in the rows above and below: the blocks that hold a word whose
+// new state differs from the one two generations back, or a word beside one, and the blocks of
+// edits. An edit's blocks are evaluated in both of the next two steps, since the edited plane no
+// longer follows from the one before it. The rows are at most 4096 cells wide (16 blocks), and
+// a field has at most 4096 rows (128 summary words). For each row the field also keeps a bit for
+// each field word that the last step changed, so that the words it does not evaluate keep their
+// changes: where a region repeats every two generations, the step from n to n + 1 changes the
+// words that the step from n - 1 to n did.
 //
 // The step
 // --------
-// NextGeneration spreads Changed by one word and one row into Candidates, evaluates the marked
-// blocks of rows 1 to Height - 2 from ShadowCells into Cells, and records in Changed the first
-// and the last word of each row that changed, which it finds by comparing the new words with
-// ShadowCells while both are in registers. Words outside the candidates that a block takes in
-// get their own value again, as no word near them changed. Neighbouring rows with the same
-// blocks are evaluated together as a band, a column of blocks at a time, so that each row's
-// neighbours are read and counted once for the three rows they serve. The rows are evaluated in
-// ascending order, and each changed row is settled once the row below it, the last one to read
-// it, has been evaluated: its changed words are copied to ShadowCells while they are still in
-// the cache.
+// NextGeneration first writes the rows of Candidates that Spread(Changed) may give a new range:
+// those next to a row whose Changed range was written since the last step began, by an edit or
+// by the step before. It then evaluates the active blocks of rows 1 to Height - 2 from the
+// current plane into the other, and for each row it evaluates it records, from the new words
+// while they are in registers, which of them differ from the current ones (its changed words,
+// and from them its Changed range) and which differ from those they replace, two generations
+// back (its next active blocks). Neighbouring rows with the same blocks are evaluated together
+// as a band, a column of blocks at a time, so that each row's neighbours are read and counted
+// once for the three rows they serve. The shifted planes are brought up to date where a row's
+// Changed range leaves bytes that it covered before. Nothing is copied back: the planes change
+// roles.
 //
-// Candidates ends every step as TRangeSet::Spread leaves it, empty rows included; the step
-// writes only the rows that Spread may have changed, the rows next to a changed row and those
-// it gave a non-empty range the step before, since every other row already holds the empty range
-// that three empty rows give.
+// Candidates ends every step as TRangeSet::Spread leaves it from the Changed that the step
+// began with, empty rows included, although it no longer drives the step: the blocks do.
 //
 // Paths
 // -----
 // The evaluation handles several words with one operation. A path is chosen for all fields by
 // TLifeGame::Path: Scalar takes two words at a time on every processor, Sse2 four, Avx2 eight
 // and Avx512 sixteen on x86 processors that have them (Avx2 with BMI1 and BMI2, Avx512 with
-// AVX-512VL as well), each with narrower blocks where a wide one does not fit. Scalar, Sse2 and
-// Avx2 read each cell's neighbours from the shifted planes, so they bring those up to date before
-// evaluating (where edits left them behind) and as they settle each changed block. Avx512 shifts
-// the neighbours out of ShadowCells itself, which its three-input instructions make cheap, and
-// reads and writes half the memory: it lets the shifted planes lag within the Changed ranges, as
-// invariant 4 allows, and brings up to date only what lagged outside the new ranges. All paths give
-// the same Cells, ShadowCells and tables, bit for bit and range for range, and the same shifted
-// planes outside the Changed ranges.
+// AVX-512VL as well), each with narrower blocks where a wide one does not fit. The paths are one
+// table (paths.cpp). All give the same planes and tables, bit for bit and range for range.
 //
 // Borders: rows 0 and Height - 1 are never evaluated. What is drawn there stays as drawn and is
 // a neighbour of rows 1 and Height - 2. Left and right of the field every cell is dead.
+//
+// The engine's sources, one subject each: bits.h (the bits types), neighbours.h (the shifts and
+// the shifted planes), adder.h (the count), activity.h (blocks and changed words), bands.h (the
+// evaluation of a band), rowsummaries.h and rowranges.h, step.h (the step's driver), paths.cpp
+// (the table of paths), rangeset.cpp, and lifegame.cpp (the public operations).
 
 #ifndef CELLARION_ENGINE_LIFEGAME_H
 #define CELLARION_ENGINE_LIFEGAME_H
 
 #include <cstddef>
 #include <cstdint>
+
+namespace lifeengine {
+struct TWordSet;
+}
 
 // A range First..Last of word indices in one row, empty when Last < First. The empty range that
 // TRangeSet::Reset writes is First = Limit - 1, Last = -1, so that taking the minimum of First
@@ -137,9 +156,9 @@ class TRangeSet {
   void Spread(const TRangeSet& source);
 };
 
-// Where the field's memory comes from. All of it, the four planes, both range arrays and the row
-// summaries, is obtained by Allocate and given back by Release, so a test can fail any one
-// allocation or place a plane at an address of its choosing.
+// Where the field's memory comes from. All of it, the planes, both range arrays and the row
+// summaries and tables, is obtained by Allocate and given back by Release, so a test can fail any
+// one allocation or place a plane at an address of its choosing.
 //   Allocate(bytes)  returns a block of at least `bytes` bytes, aligned to 4 bytes, with any
 //                    contents (the field zero-fills its planes itself); throws std::bad_alloc
 //                    (or another exception) when it cannot.
@@ -167,7 +186,7 @@ class TLifeGame {
   std::uint8_t* EastCells = nullptr;
   std::uint8_t* WestCells = nullptr;
   std::uint8_t* ShadowCells = nullptr;
-  TRangeSet Candidates;  // the words the current step evaluates
+  TRangeSet Candidates;  // Spread of the Changed table that the last step began with
   TRangeSet Changed;     // the words changed since the last step began, by edits and by it
   std::int32_t Width = 0;
   std::int32_t Height = 0;
@@ -181,45 +200,58 @@ class TLifeGame {
   ~TLifeGame();
 
   // Gives the field width (rounded up to a multiple of 32) x height dead cells; Generation is
-  // kept. The old planes are released before any memory is obtained. If memory runs out, the
-  // allocator's exception leaves the field with no planes, no range arrays, no row summaries and
-  // zero geometry.
+  // kept. The old planes are released before any memory is obtained: the plane of Cells, then
+  // EastCells, WestCells and the plane of the other generation are obtained in this order. If
+  // memory runs out, the allocator's exception leaves the field with no planes, no range arrays, no
+  // row summaries and zero geometry.
   void Resize(std::int32_t width, std::int32_t height);
 
   // Cell operations; the caller keeps 0 <= x < Width and 0 <= y < Height. An edit flips the
-  // cell in Cells and ShadowCells and widens row y of Changed by the cell's word.
+  // cell in Cells (which is ShadowCells) and widens row y of Changed by the cell's word.
   std::int32_t GetCell(std::int32_t x, std::int32_t y) const;
   void SetCell(std::int32_t x, std::int32_t y);
   void ClearCell(std::int32_t x, std::int32_t y);
   void ToggleCell(std::int32_t x, std::int32_t y);
 
-  // Computes one generation, evaluating only the words in or next to a changed word, and leaves
-  // in Changed the words it changed. Generation grows by one on every call.
+  // Computes one generation, evaluating only the blocks where the current generation differs
+  // from the one two steps back and the blocks beside them, and leaves in Changed the words it
+  // changed. Generation grows by one on every call.
   void NextGeneration();
 
  private:
-  // The evaluation phase of the step, compiled for each path.
+  // The evaluation of the step, compiled for each path.
   friend struct TLifeStep;
 
+  // The two last generations: Cells and ShadowCells point at Planes[Current], the current one,
+  // and the other holds the one before it until the step writes the next one there.
+  std::uint8_t* Planes[2] = {nullptr, nullptr};
+  int Current = 0;
   // Two more summaries in the block of ChangedRows, right after it: a bit for each row whose
-  // Candidates range may differ from the empty range that Spread gives three empty rows, and a
-  // bit for each row whose shifted planes may lag within its Changed range.
-  std::uint32_t* CandidateRows = nullptr;
-  std::uint32_t* StaleRows = nullptr;
-  // For each row, a bit for each block of 256 cells (8 words) that holds a word recorded in
-  // Changed or a word beside one: the blocks of the row and the rows next to it that the next
-  // step evaluates. It follows the summaries in their block.
+  // Changed range has been written since the last step began, and for each row with active
+  // blocks.
+  std::uint32_t* DirtyRows = nullptr;
+  std::uint32_t* ActiveRows = nullptr;
+  // Then for each row, in four words, a bit for each field word that the last step changed.
+  std::uint32_t* ChangedWords = nullptr;
+  // Then for each row, a bit for each block of 256 cells (8 words) that holds a word whose state
+  // differs from the one two generations back, or a word beside one, or an edit: the blocks of
+  // the row and the rows next to it that the next step evaluates. And the blocks of the edits
+  // since the last step, which the step after the next one evaluates as well.
   std::uint16_t* ActiveBlocks = nullptr;
-  // The summary words outside MarkedBegin .. MarkedEnd - 1 are zero in ChangedRows and
-  // CandidateRows.
-  std::size_t MarkedBegin = 0;
-  std::size_t MarkedEnd = 0;
+  std::uint16_t* EditedBlocks = nullptr;
+  // Whether row 0 or row Height - 1 has active blocks, which the next step takes from it.
+  bool EdgeRowsActive = false;
+  // A bit for each summary word, bit k % 64 of word k / 64 for word k, set for every word that
+  // holds a bit of DirtyRows or ActiveRows: the step visits only these and the words beside them.
+  std::uint64_t MarkedWords[2] = {0, 0};
 
   void ReleaseBuffers();
-  // The phases of a step, each over the words begin .. end - 1 of the row summaries.
-  void RefreshStaleRows(std::size_t begin, std::size_t end);
-  void SpreadCandidates(std::size_t begin, std::size_t end);
-  void SettleEdgeRows();
+  void PlaceRowTables();
+  void Mark(std::uint32_t* rows, std::int32_t y);
+  // The phases of a step.
+  void StepMarkedRows();
+  void SpreadCandidates(const lifeengine::TWordSet& words);
+  void SettleEdgeRow(std::int32_t y);
 };
 
 #endif  // CELLARION_ENGINE_LIFEGAME_H

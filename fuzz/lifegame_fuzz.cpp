@@ -4,10 +4,11 @@
 // every step, and every path's field byte for byte against the scalar one.
 //
 // Each operation is one byte, op % 8, followed by the bytes it needs:
-//   0        resize: width 32 x (1 + a % 10), height 1 + b % 72
+//   0        resize: width 32 x (1 + a % 10) + kWider[b / 72], height 1 + b % 72
 //   1, 2, 3  SetCell, ClearCell, ToggleCell at (a + 256 b) % Width, c % Height
 //   4        a soup: every cell whose hash with seed a falls below 1 in 3 is set
-//   5 .. 7   NextGeneration
+//   5, 6     NextGeneration
+//   7        1 + a % 32 generations with no edits between them, each checked
 // Missing bytes read as 0. The field starts 64 x 40.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace {
 
 using lifetest::EditKind;
 using lifetest::FieldsOnEveryPath;
+
+// Most fields are narrow; some reach past a join of 512 columns, or end just before, at or just
+// after the half row of 2048 columns.
+constexpr int kWider[] = {0, 0, 224, 1760};
 
 class TInput {
  public:
@@ -64,11 +69,17 @@ void Edit(FieldsOnEveryPath& fields, EditKind kind, TInput& in) {
   Require(fields.CheckEdits(), "an edit");
 }
 
+void Step(FieldsOnEveryPath& fields) {
+  fields.Step();
+  Require(fields.CheckStep(), "a step");
+}
+
 void Apply(FieldsOnEveryPath& fields, int op, TInput& in) {
   switch (op % 8) {
     case 0: {
       const int a = in.Next();
-      fields.Resize(32 * (1 + a % 10), 1 + in.Next() % 72);
+      const int b = in.Next();
+      fields.Resize(32 * (1 + a % 10) + kWider[b / 72], 1 + b % 72);
       Require(fields.CheckEdits(), "a resize");
       break;
     }
@@ -81,9 +92,13 @@ void Apply(FieldsOnEveryPath& fields, int op, TInput& in) {
       Soup(fields, in.Next());
       Require(fields.CheckEdits(), "a soup");
       break;
+    case 7:
+      for (int n = in.Next() % 32; n >= 0; --n) {
+        Step(fields);
+      }
+      break;
     default:
-      fields.Step();
-      Require(fields.CheckStep(), "a step");
+      Step(fields);
   }
 }
 

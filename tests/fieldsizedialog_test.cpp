@@ -200,6 +200,10 @@ const TRefusedCase RefusedCases[] = {
     {"480", "2147483640", TooLarge},
     {"2147483647", "2147483647", TooLarge},
     {"-2147483648", "320", TooSmall},
+    // Beyond the signed 32-bit range an entry reads as the range's nearest end: a number too
+    // large is refused as too large, not read as no number and refused as too small.
+    {"2147483648", "320", TooLarge},
+    {"480", "2147483648", TooLarge},
     {"99999999999", "320", TooLarge},
     {"480", "99999999999", TooLarge},
     {"-99999999999", "320", TooSmall},

@@ -128,8 +128,8 @@ TEST_P(LifeGameRowBlocks, EditsBesideEach32RowBoundaryOfAStillFieldReachAcrossIt
   }
 }
 
-// A field may take another path from one step to the next: a path that reads the shifted planes
-// must find them up to date after steps on one that lets them lag within the Changed ranges.
+// A field may take another path from one step to the next: each path must carry on from the
+// planes, the blocks and the changed words that the others left.
 TEST(LifeGamePathChange, EveryStepMatchesACellByCellEvaluationWhenThePathChangesBetweenSteps) {
   const std::vector<TStepPath> paths = lifetest::SupportedPaths();
   std::mt19937 random(7);

@@ -1,7 +1,7 @@
 // One field for each step path the processor supports, all given the same edits and steps, beside
 // a cell-by-cell reference: the scalar field is compared with the reference and with the Changed
 // and Candidates tables the edits and steps must leave, and every other field with the scalar
-// one, byte for byte where the field's invariants fix the bytes, and by its invariants.
+// one, byte for byte in all four planes, and by its invariants.
 
 #ifndef CELLARION_TESTS_LIFEGAME_SIDEBYSIDE_H
 #define CELLARION_TESTS_LIFEGAME_SIDEBYSIDE_H
@@ -34,14 +34,16 @@ inline ::testing::AssertionResult SameCells(const TLifeGame& game,
   return ::testing::AssertionSuccess();
 }
 
-// Every byte of Cells and ShadowCells, both range tables and the row summary of `game` against
-// `other`'s. The shifted planes follow from ShadowCells except where they may lag, inside the
-// Changed ranges, and there the paths may differ: one that shifts the cells itself lets them lag,
-// one that reads them keeps them up to date. Each path's invariants check the rest of them.
+// Every byte of the four planes, both range tables and the row summary of `game` against
+// `other`'s. Every path lets the shifted planes lag within the Changed ranges and brings up to
+// date the same bytes, so they agree even where they lag.
 inline ::testing::AssertionResult SameField(const TLifeGame& game, const TLifeGame& other) {
   const std::size_t bytes = static_cast<std::size_t>(game.Height) * game.Stride;
   const std::pair<const char*, std::pair<const std::uint8_t*, const std::uint8_t*>> planes[] = {
-      {"Cells", {game.Cells, other.Cells}}, {"ShadowCells", {game.ShadowCells, other.ShadowCells}}};
+      {"Cells", {game.Cells, other.Cells}},
+      {"ShadowCells", {game.ShadowCells, other.ShadowCells}},
+      {"EastCells", {game.EastCells, other.EastCells}},
+      {"WestCells", {game.WestCells, other.WestCells}}};
   for (const auto& [name, pair] : planes) {
     const auto [mine, theirs] = std::mismatch(pair.first, pair.first + bytes, pair.second);
     if (mine != pair.first + bytes) {

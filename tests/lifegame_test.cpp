@@ -80,9 +80,10 @@ TEST_P(LifeGameResize, GivesTheGeometryOfThePlaneFormat) {
   EXPECT_EQ(game.Height * game.Stride, c.planeBytes);
 }
 
-// Planes in the order Cells (with its spare row), EastCells, WestCells, ShadowCells, then the
-// arrays of Changed and Candidates, then the three row summaries of a bit per row in 32-bit words
-// together with the 16-bit activity blocks of each row.
+// Planes in the order Cells (with its spare row), EastCells, WestCells, the plane of the other
+// generation (with its spare row too, since Cells points at either), then the arrays of Changed
+// and Candidates, then the three row summaries of a bit per row in 32-bit words together with the
+// tables of each row: its changed words in four 32-bit words and two 16-bit block masks.
 TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTheAllocator) {
   const SizeCase& c = GetParam();
   RecordingAllocator allocator;
@@ -90,9 +91,10 @@ TEST_P(LifeGameResize, ObtainsThePlanesTheRangeArraysAndTheRowSummariesThroughTh
   game.Resize(c.width, c.height);
   const std::size_t plane = c.planeBytes;
   const std::size_t ranges = c.height * sizeof(TRowRange);
-  const std::size_t summaries = 3 * 4 * ((c.height + 31) / 32) + 2 * c.height;
-  EXPECT_EQ(allocator.Sizes(), (std::vector<std::size_t>{plane + c.stride, plane, plane, plane,
-                                                         ranges, ranges, summaries}));
+  const std::size_t summaries = 3 * 4 * ((c.height + 31) / 32) + (16 + 2 * 2) * c.height;
+  EXPECT_EQ(allocator.Sizes(),
+            (std::vector<std::size_t>{plane + c.stride, plane, plane, plane + c.stride, ranges,
+                                      ranges, summaries}));
 }
 
 TEST_P(LifeGameResize, LeavesAnEmptyFieldWhoseInvariantsHold) {
@@ -221,7 +223,7 @@ TEST_P(LifeGameResizeFailure, CanBeResizedAgainAfterwards) {
 INSTANTIATE_TEST_SUITE_P(EachAllocation, LifeGameResizeFailure,
                          ::testing::Values(FailureCase{"Cells", 0}, FailureCase{"EastCells", 1},
                                            FailureCase{"WestCells", 2},
-                                           FailureCase{"ShadowCells", 3},
+                                           FailureCase{"OtherGenerationPlane", 3},
                                            FailureCase{"ChangedArray", 4},
                                            FailureCase{"CandidatesArray", 5},
                                            FailureCase{"RowSummaries", 6}),

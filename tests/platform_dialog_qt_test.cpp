@@ -189,6 +189,21 @@ TEST_F(DialogInput, LabelMnemonicsMoveTheFocusToTheFollowingEdit) {
   EXPECT_EQ(focus, (std::vector<std::string>{"edit w", "edit h", "edit w"}));
 }
 
+// A dialog takes Alt and a letter as a mnemonic or drops it, as Win32's does: Alt and a letter of
+// no label types nothing, while the plain letters still do.
+TEST_F(DialogInput, AltWithALetterThatIsNoMnemonicTypesNothing) {
+  TTestDialog dialog;
+  std::string text;
+  Run(dialog, [&](QDialog* d, HWND h) {
+    SetDlgItemText(h, WidthItem, "");
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_Z, Qt::Key_1})
+      QTest::keyClick(d->focusWidget(), key, Qt::AltModifier);
+    QTest::keyClicks(d->focusWidget(), "cx");
+    text = qobject_cast<QLineEdit*>(d->focusWidget())->text().toStdString();
+  });
+  EXPECT_EQ(text, "cx");
+}
+
 TEST_F(DialogInput, TabMovesThroughTheControlsInTemplateOrder) {
   TTestDialog dialog;
   std::vector<std::string> focus;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/dialog.h"
 #include "platform/framewindow.h"
 #include "platform/qt/qtwindow.h"
 #include "platform/testing.h"
@@ -40,6 +41,10 @@ class TMenuClient : public TWindow {
   void CmStart() { Log += 'S'; }
   void CmPause() { Log += 'P'; }
   void CmStep() { Log += 'G'; }
+  LRESULT EvLButtonDown(WPARAM, LPARAM point) {
+    Log += "L" + std::to_string(LOWORD(point)) + "," + std::to_string(HIWORD(point));
+    return 0;
+  }
   bool IdleAction(long idleCount) override {
     Log += 'i';
     Log += char('0' + idleCount);
@@ -55,7 +60,8 @@ class TMenuClient : public TWindow {
 
 DEFINE_RESPONSE_TABLE1(TMenuClient, TWindow)
 EV_COMMAND(CM_QUIT, CmQuit), EV_COMMAND(CM_FIELDSIZE, CmFieldSize), EV_COMMAND(CM_START, CmStart),
-    EV_COMMAND(CM_PAUSE, CmPause), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+    EV_COMMAND(CM_PAUSE, CmPause), EV_COMMAND(CM_STEP, CmStep),
+    EV_MESSAGE(WM_LBUTTONDOWN, EvLButtonDown), END_RESPONSE_TABLE;
 
 // A client that handles two of the menu's commands only.
 class TPartClient : public TWindow {
@@ -68,6 +74,13 @@ class TPartClient : public TWindow {
 
 DEFINE_RESPONSE_TABLE1(TPartClient, TWindow)
 EV_COMMAND(CM_START, CmStart), EV_COMMAND(CM_STEP, CmStep), END_RESPONSE_TABLE;
+
+// A press and release as the window system delivers them while a popup holds the pointer: to the
+// popup, wherever on the screen they are.
+void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
+  QPoint local = popup->mapFromGlobal(global);
+  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
+}
 
 QMainWindow* MainWidgetOf(TFrameWindow& frame) {
   QWidget* client = WidgetOf(frame.GetClientWindow()->HWindow);
@@ -188,6 +201,114 @@ TEST_F(FrameWindow, NoIdleTimeReachesTheClientUntilTheMenuIsLeft) {
   EXPECT_EQ(Client().Log, "i0") << "after Alt alone";
 }
 
+// A choice by its mnemonics, as in a burst of keys: no posted message is handled meanwhile.
+void ChooseByKeys(QMainWindow* main, Qt::Key popup, Qt::Key item) {
+  QTest::keyClick(main, popup, Qt::AltModifier);
+  if (QWidget* open = QApplication::activePopupWidget())
+    QTest::keyClick(open, item);
+}
+
+// On Win32 a chosen command is handled before the input that follows it, so a second choice
+// cannot be made while the first waits; one made in a burst of keys before the first is handled
+// (Alt+C F twice, which opened two nested dialogs) is dropped.
+TEST_F(FrameWindow, AChoiceMadeWhileAnEarlierCommandWaitsIsDropped) {
+  ChooseByKeys(Main, Qt::Key_C, Qt::Key_F);
+  ChooseByKeys(Main, Qt::Key_C, Qt::Key_F);
+  App.PumpWaitingMessages();
+  EXPECT_EQ(Client().Log, "F");
+  // Without a window manager the offscreen platform leaves the closed popup active.
+  Main->activateWindow();
+  QApplication::processEvents();
+  ChooseByKeys(Main, Qt::Key_C, Qt::Key_S);
+  App.PumpWaitingMessages();
+  EXPECT_EQ(Client().Log, "FS") << "once the first is handled";
+}
+
+// A desktop may give the focus to the main window while a dialog blocks it (Wayland's does when
+// the main window is clicked); Win32 keeps it on the dialog.
+TEST_F(FrameWindow, TheMainWindowActivatedUnderADialogGivesTheDialogTheFocusBack) {
+  QWidget* dialogWidget = nullptr;
+  QWidget* activeAfter = nullptr;
+  SetModalHook([&](const TModalInfo& info) {
+    dialogWidget = WidgetOf(info.Window);
+    Main->activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    activeAfter = QApplication::activeWindow();
+    EndDialog(info.Window, IDCANCEL);
+  });
+  TDialog dialog(&Client(), "DIALOG_FIELDSIZE");
+  dialog.Execute();
+  SetModalHook(nullptr);
+  ASSERT_NE(dialogWidget, nullptr);
+  EXPECT_EQ(activeAfter, dialogWidget);
+}
+
+std::string ActiveTitle(QMenuBar* bar) {
+  return bar->activeAction() ? bar->activeAction()->text().toStdString() : "none";
+}
+
+// F10 enters the menu loop as Alt alone does: the first title selected, no popup open, the
+// arrows moving between the titles, no idle time for the client until Esc leaves the loop.
+TEST_F(FrameWindow, F10AndAltAloneSelectTheFirstTitleWithoutAPopup) {
+  for (Qt::Key key : {Qt::Key_F10, Qt::Key_Alt}) {
+    SCOPED_TRACE(key == Qt::Key_F10 ? "F10" : "Alt");
+    Client().Log.clear();
+    QMenuBar* bar = Main->menuBar();
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(ActiveTitle(bar), "&File");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(ActiveTitle(bar), "&Command");
+    App.IdleAction(0);
+    EXPECT_EQ(Client().Log, "") << "in the menu loop";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    App.IdleAction(0);
+    EXPECT_EQ(Client().Log, "i0") << "once the loop is left";
+  }
+}
+
+// Whether the menu bar's pixels differ from `before` inside the title's rectangle.
+bool TitleDiffers(QMenuBar* bar, const QImage& before, const char* title) {
+  QImage now = bar->grab().toImage();
+  for (QAction* popup : bar->actions())
+    if (popup->text() == title)
+      return now.copy(bar->actionGeometry(popup)) != before.copy(bar->actionGeometry(popup));
+  return false;
+}
+
+// Win32 draws the selected title highlighted for as long as the menu loop lasts, with or without
+// its popup, so that a person sees why the field has stopped.
+TEST_F(FrameWindow, TheSelectedTitleIsHighlightedWhileTheMenuLoopLasts) {
+  QMenuBar* bar = Main->menuBar();
+  const QImage plain = bar->grab().toImage();
+  QTest::keyClick(Main, Qt::Key_Alt);
+  EXPECT_TRUE(TitleDiffers(bar, plain, "&File")) << "after Alt alone";
+  EXPECT_FALSE(TitleDiffers(bar, plain, "&Command")) << "after Alt alone";
+  QTest::keyClick(bar, Qt::Key_Escape);
+  QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(TitleDiffers(bar, plain, "&Command")) << "after Esc out of the popup";
+  EXPECT_FALSE(TitleDiffers(bar, plain, "&File")) << "after Esc out of the popup";
+  QTest::keyClick(bar, Qt::Key_Escape);
+  EXPECT_FALSE(TitleDiffers(bar, plain, "&Command")) << "once the loop is left";
+}
+
+// On Win32 the press that closes an open popup also reaches the window under the pointer.
+TEST_F(FrameWindow, APressOnTheClientClosesTheOpenPopupAndReachesTheClient) {
+  QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QWidget* client = WidgetOf(Client().HWindow);
+  ClickWhilePopupIsOpen(popup, client->mapToGlobal(QPoint(300, 200)));
+  QApplication::processEvents();
+  App.PumpWaitingMessages();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Client().Log, "L300,200");
+}
+
 std::vector<bool> EnabledItemsOfCommandPopup(QMainWindow* main) {
   QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
   std::vector<bool> enabled;
@@ -294,13 +415,6 @@ QPoint GlobalCentreOfPopupTitle(QMenuBar* bar, const char* text) {
     if (popup->text() == text)
       return bar->mapToGlobal(bar->actionGeometry(popup).center());
   return QPoint();
-}
-
-// A press and release as the window system delivers them while a popup holds the pointer: to the
-// popup, wherever on the screen they are.
-void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
-  QPoint local = popup->mapFromGlobal(global);
-  QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
 }
 
 struct TDismissCase {

@@ -7,9 +7,11 @@
 #include <QBackingStore>
 #include <QEventLoop>
 #include <QImage>
+#include <QPalette>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/application.h"
@@ -17,6 +19,7 @@
 #include "platform/dc.h"
 #include "platform/framewindow.h"
 #include "platform/qt/qtwindow.h"
+#include "platform/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 
@@ -64,17 +67,36 @@ class TPatternWindow : public TWindow {
     return store->pixel(Widget()->mapTo(top, QPoint(x, y))) & 0xFFFFFF;
   }
 
+  // The first eight pixels of the top row in the backing store, as the byte that drew them.
+  BYTE StoreByte() const {
+    BYTE byte = 0;
+    for (int x = 0; x < 8; ++x)
+      byte = static_cast<BYTE>(byte << 1 | (StorePixel(x, 0) == White));
+    return byte;
+  }
+
   BYTE Pattern = 0x00;
 };
 
 class ShowingOfWindows : public ::testing::Test {
  protected:
-  void TearDown() override { SetShowingInterval(0ns); }
+  void TearDown() override {
+    SetShowingClock(nullptr);
+    SetShowingInterval(0ns);
+  }
+
+  // Times showings by Now, which the test moves by hand.
+  void UseFakeClock() {
+    SetShowingClock([this] { return Now; });
+  }
+
+  std::chrono::steady_clock::time_point Now{};
 };
 
-TEST_F(ShowingOfWindows, APaintWritesTheBackingStoreBeforeAnyEventIsHandled) {
+TEST_F(ShowingOfWindows, APaintShownAtOnceIsInTheBackingStoreBeforeAnyEventIsHandled) {
   TPatternWindow window;
   window.Open();
+  SetShowingInterval(1ns);
   window.Repaint(0x00);
   ASSERT_EQ(window.StorePixel(0, 0), Black);
   window.Repaint(0xF0);
@@ -104,6 +126,7 @@ TEST_F(ShowingOfWindows, AResizedWindowShowsItsPaintingAndNoStalePixels) {
   ASSERT_TRUE(GetUpdateRect(window.HWindow, &update, FALSE));
   EXPECT_EQ(update.right, Width + 40);
   EXPECT_EQ(update.bottom, Height + 30);
+  SetShowingInterval(1ns);
   window.Repaint(0x00);
   EXPECT_EQ(window.StorePixel(0, 0), Black);
   EXPECT_EQ(window.StorePixel(Width - 1, Height - 1), Black);
@@ -131,6 +154,67 @@ TEST_F(ShowingOfWindows, DrawingWithinARefreshWaitsUntilANestedLoopIsAboutToWait
   });
   loop.exec();
   EXPECT_TRUE(shownInLoop);
+}
+
+// 100 paints 1 ms apart, each of another pattern, with a showing interval of 10 ms: the screen
+// is given at most one showing per interval, plus the first, and each showing is of the latest
+// paint, so the screen is never an interval behind.
+TEST_F(ShowingOfWindows, DrawingThatGoesOnIsShownOncePerIntervalAndNeverAnIntervalLate) {
+  TPatternWindow window;
+  window.Open();
+  UseFakeClock();
+  SetShowingInterval(10ms);
+  const unsigned long before = ShowingCount();
+  auto current = Now;
+  for (int i = 1; i <= 100; ++i) {
+    Now += 1ms;
+    window.Repaint(static_cast<BYTE>(i));
+    if (window.StoreByte() == i)
+      current = Now;
+    ASSERT_LT(Now - current, 10ms) << "after paint " << i;
+  }
+  EXPECT_LE(ShowingCount() - before, 100 / 10 + 1u);
+}
+
+// A pattern window whose next paint draws something else instead, once.
+class TOverdrawWindow : public TPatternWindow {
+ public:
+  void Paint(TDC& dc, bool erase, TRect& rect) override {
+    if (!Instead)
+      return TPatternWindow::Paint(dc, erase, rect);
+    Instead(dc);
+    Instead = nullptr;
+  }
+
+  std::vector<DWORD> Grab() const {
+    int width = 0, height = 0;
+    return GrabClientPixels(HWindow, &width, &height);
+  }
+
+  std::function<void(TDC&)> Instead;
+};
+
+// Bits blitted and not yet shown lie under what is drawn next: an erase covers them, text goes
+// over them, and what the text leaves keeps the bits' colours.
+TEST_F(ShowingOfWindows, DrawingOverBitsThatWaitToBeShownCoversThem) {
+  TOverdrawWindow window;
+  window.Open();
+  SetShowingInterval(1h);
+  window.Repaint(0x00);
+  window.Instead = [](TDC&) {};
+  InvalidateRect(window.HWindow, nullptr, TRUE);
+  UpdateWindow(window.HWindow);
+  const DWORD background = QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+  ASSERT_NE(background, Black);
+  for (DWORD pixel : window.Grab())
+    ASSERT_EQ(pixel, background);
+
+  window.Repaint(0x00);
+  window.Instead = [](TDC& dc) { dc.TextOut(0, 0, "W"); };
+  window.Repaint(0x00);
+  std::vector<DWORD> pixels = window.Grab();
+  EXPECT_EQ(pixels[0], White) << "the text's own background";
+  EXPECT_EQ(pixels.back(), Black) << "the bits beside the text";
 }
 
 // The client paints and posts a message on the first idle pass, looks on the pass after it, and

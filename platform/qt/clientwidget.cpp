@@ -78,8 +78,9 @@ TClientWidget::TClientWidget(QWidget* parent) : QWidget(parent) {
   WatchPointerPosition();
 }
 
-// When Qt paints the backing store, the window's image is already there, unless the store has
-// just been made anew; any other device (a grab) gets a copy of the image.
+// When Qt paints the backing store, the window's image is already there, once its waiting bits
+// are pixels, unless the store has just been made anew; any other device (a grab) gets a copy of
+// the image.
 void TClientWidget::paintEvent(QPaintEvent* event) {
   if (!Handle)
     return;
@@ -87,9 +88,12 @@ void TClientWidget::paintEvent(QPaintEvent* event) {
   QBackingStore* store = backingStore();
   if (store && painter.isActive() && painter.paintEngine()->paintDevice() == store->paintDevice()) {
     PrepareSurface(Handle);
-    if (SurfaceIsBackingStore(Handle))
+    if (SurfaceIsBackingStore(Handle)) {
+      ExpandBits(Handle);
       return;
+    }
   }
+  ExpandBits(Handle);
   qreal ratio = devicePixelRatioF();
   for (const QRect& r : event->region())
     painter.drawImage(QRectF(r), Handle->Surface,

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,22 @@ class TFittingValidator : public QValidator {
   QLineEdit* Edit;
 };
 
+// Win32's dialog takes Alt and a letter as a mnemonic or drops it; it never types the letter.
+// Mnemonics are shortcuts, handled before the key reaches a control, so what arrives here is none.
+class TAltLetterDrop : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    Qt::KeyboardModifiers mods = key->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty() &&
+           key->text().at(0).isPrint();
+  }
+};
+
 QWidget* MakeControl(const TControlResource& c, QWidget* dialog, HWND handle) {
   switch (c.Class) {
     case TControlClass::Static:
@@ -78,6 +95,7 @@ QWidget* MakeControl(const TControlResource& c, QWidget* dialog, HWND handle) {
     case TControlClass::Edit: {
       auto* edit = new QLineEdit(dialog);
       edit->setFrame(c.Style & WS_BORDER);
+      edit->installEventFilter(new TAltLetterDrop(edit));
       if (!(c.Style & ES_AUTOHSCROLL))
         edit->setValidator(new TFittingValidator(edit));
       return edit;
@@ -168,6 +186,17 @@ void TDialogWidget::closeEvent(QCloseEvent* event) {
 
 namespace qtplatform {
 
+TModalHandle::TModalHandle(TWindow* window, HWND owner, QDialog& widget)
+    : Handle(NewHandle(window, owner, &widget, &widget)) {
+  Handle->Modal = true;
+}
+
+TModalHandle::~TModalHandle() {
+  if (IsLive(Handle))
+    DestroyWindow(Handle);
+  delete Handle;
+}
+
 void KeepFromMinimising(QWidget& window) {
   window.installEventFilter(new TMinimiseRefusal(&window));
 }
@@ -207,7 +236,8 @@ int TDialog::Execute() {
   TDialogWidget dialog(ownerWidget ? ownerWidget->window() : nullptr);
   if (!(res->Style & WS_MINIMIZEBOX))
     KeepFromMinimising(dialog);
-  HWindow = NewHandle(this, owner, &dialog, &dialog);
+  TModalHandle handle(this, owner, dialog);
+  HWindow = handle.Get();
   dialog.Handle = HWindow;
   dialog.setWindowTitle(Text(res->Caption));
   QSize base = BaseUnits(dialog.font());
@@ -219,11 +249,7 @@ int TDialog::Execute() {
   if (QWidget* first = FirstTabStop(*res, HWindow))
     first->setFocus();
   SetupWindow();
-  int result = RunModal(dialog, HWindow, owner, false, nullptr, res->Caption, 0);
-  dialog.Handle = nullptr;
-  HWindow->Widget = nullptr;
-  DestroyWindow(HWindow);
-  return result;
+  return RunModal(dialog, HWindow, owner, false, nullptr, res->Caption, 0);
 }
 
 BOOL EndDialog(HWND dialog, int result) {

@@ -6,6 +6,8 @@
 
 #include "platform/wintypes.h"
 
+class TWindow;
+
 class TDialogWidget : public QDialog {
  public:
   explicit TDialogWidget(QWidget* parent) : QDialog(parent) {}
@@ -25,6 +27,23 @@ namespace qtplatform {
 // minimises it anyway (openbox offers it for every dialog, and takes the owner along) finds the
 // window and its owner shown again at once.
 void KeepFromMinimising(QWidget& window);
+
+// The handle of a modal window, whose widget lives on the stack of the loop that runs it. The
+// window may be destroyed inside its loop (with its owner, say); the handle stays valid, though
+// no longer live, until the loop's owner is done with it.
+class TModalHandle {
+ public:
+  TModalHandle(TWindow* window, HWND owner, QDialog& widget);
+  // Destroys the window if it still exists.
+  ~TModalHandle();
+  TModalHandle(const TModalHandle&) = delete;
+  TModalHandle& operator=(const TModalHandle&) = delete;
+
+  HWND Get() const { return Handle; }
+
+ private:
+  HWND Handle;
+};
 
 // Runs the dialog's modal loop; the modal hook, if set, runs inside it once the dialog shows.
 int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const char* text,

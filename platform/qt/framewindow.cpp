@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/menubar.h"
 #include "platform/resources.h"
 
 using namespace qtplatform;
@@ -22,6 +25,23 @@ class TFrameWidget : public QMainWindow {
   HWND Handle = nullptr;
 
  protected:
+  // Win32 enters the menu loop with the first title selected for F10 as for Alt alone.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier)
+      EnterMenuLoop(this);
+    else
+      QMainWindow::keyPressEvent(event);
+  }
+
+  // Win32 keeps the keyboard on a modal window when a person clicks the window that it blocks; a
+  // desktop that gives the focus to the blocked window (Wayland's does) has it given back.
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && modal && modal != this)
+      QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
+  }
+
   // The close box, the system menu and Alt+F4 ask the frame to close with WM_CLOSE.
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
@@ -29,31 +49,6 @@ class TFrameWidget : public QMainWindow {
       PostMessage(Handle, WM_CLOSE, 0, 0);
   }
 };
-
-// Each item posts its command to the frame, as a Win32 menu does. Items are enabled when a
-// popup opens, for the commands that the client or the frame handles. A popup that closes,
-// chosen from or dismissed, and a menu bar that gives up the keyboard tell the frame as Win32's
-// menu loop does when it ends: that message is what brings the frame's idle processing back to
-// its client.
-void BuildMenu(TFrameWindow& frame, QMenuBar* bar, const TMenuResource& menu) {
-  QObject::connect(qApp, &QApplication::focusChanged, bar, [&frame, bar](QWidget* old, QWidget*) {
-    if (old == bar)
-      SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0);
-  });
-  for (const TPopupResource& popup : menu.Popups) {
-    QMenu* qmenu = bar->addMenu(Text(popup.Text));
-    QObject::connect(qmenu, &QMenu::aboutToHide,
-                     [&frame] { SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0); });
-    for (const TMenuItemResource& item : popup.Items) {
-      QAction* action = qmenu->addAction(Text(item.Text));
-      UINT id = item.Id;
-      QObject::connect(action, &QAction::triggered,
-                       [&frame, id] { PostMessage(frame.HWindow, WM_COMMAND, id, 0); });
-      QObject::connect(qmenu, &QMenu::aboutToShow,
-                       [&frame, action, id] { action->setEnabled(frame.HandlesCommand(id)); });
-    }
-  }
-}
 
 QIcon LoadIcon(int id) {
   const TIconResource* icon = FindIconResource(id);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/bitlayer.h"
 #include "platform/wintypes.h"
 
 class TWindow;
@@ -24,7 +25,8 @@ struct TStoreView {
 };
 
 // A window's screen object: the widget whose client area it is, the image behind that area
-// (what the window has painted so far, see surface.h), and its update area.
+// (what the window has painted so far, see surface.h, with the bits of its bit layer over it),
+// and its update area.
 struct HWND__ {
   TWindow* Window = nullptr;  // null for boxes the layer makes on its own (message boxes)
   HWND Parent = nullptr;
@@ -33,11 +35,13 @@ struct HWND__ {
   QImage Surface;
   bool SurfaceIsView = false;  // Surface is the backing store's part at StoreView
   TStoreView StoreView;
+  TBitLayer Bits;   // bits blitted onto Surface that it does not hold as pixels yet
   QRegion Unshown;  // drawn on Surface, not yet put on the screen
   QRegion Update;
   bool Erase = false;
   bool Destroying = false;
   bool IsChild = false;           // a child window tells its parent of its destruction
+  bool Modal = false;             // a modal loop's window: its loop owns the widget and handle
   int EventDepth = 0;             // > 0 while the widget is delivering one of its own events
   std::map<int, QWidget*> Items;  // a dialog's controls by id
 };

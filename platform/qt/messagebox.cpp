@@ -44,9 +44,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
                   QMessageBox::Ok, ownerWidget);
   FitTheWin32Box(box);
   KeepFromMinimising(box);
-  HWND handle = NewHandle(nullptr, owner, &box, &box);
-  int result = RunModal(box, handle, owner, true, text, caption, type);
-  handle->Widget = nullptr;
-  DestroyWindow(handle);
+  TModalHandle handle(nullptr, owner, box);
+  int result = RunModal(box, handle.Get(), owner, true, text, caption, type);
   return result == QMessageBox::Ok || result == IDOK ? IDOK : IDCANCEL;
 }

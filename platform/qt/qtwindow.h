@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "platform/wintypes.h"
 
@@ -16,3 +17,7 @@ bool DrawingShown(HWND window);
 // How long drawing that goes on waits to be shown, counted from now; zero restores the screen's
 // refresh interval.
 void SetShowingInterval(std::chrono::nanoseconds interval);
+// The clock the layer times showings by, for tests; null restores the steady clock.
+void SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock);
+// How many times drawing has been put on the screen so far.
+unsigned long ShowingCount();

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
+#include <functional>
 
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
@@ -21,7 +22,13 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 TClock::time_point LastShown = TClock::time_point::min();
-std::chrono::nanoseconds ShowingInterval{0};  // zero: the screen's refresh interval
+std::chrono::nanoseconds ShowingInterval{0};       // zero: the screen's refresh interval
+std::function<TClock::time_point()> ShowingClock;  // null: the steady clock
+unsigned long Showings = 0;
+
+TClock::time_point Now() {
+  return ShowingClock ? ShowingClock() : TClock::now();
+}
 
 QSize ClientSize(HWND window) {
   return window->Client ? ClientPixelSize(window->Client) : QSize();
@@ -72,12 +79,15 @@ QImage ImageOver(const QImage& store, QPoint offset, QSize size) {
 
 // Gives the window the new image, keeping the pixels the old one showed where it still can:
 // old is null when those pixels are gone.
-void Replace(HWND window, QImage image, const QImage* old) {
+void Replace(HWND window, QImage image, QImage* old) {
   image.fill(WindowBackground());
-  if (old)
+  if (old) {
+    window->Bits.Expand(*old, window->Bits.PendingArea());
     QPainter(&image).drawImage(0, 0, *old);
-  else
+  } else {
+    window->Bits.Forget(window->Bits.PendingArea());
     InvalidateRect(window, nullptr, TRUE);
+  }
   window->Surface = std::move(image);
 }
 
@@ -111,6 +121,7 @@ std::chrono::nanoseconds RefreshInterval(HWND window) {
 void Show(HWND window) {
   QRegion area = window->Unshown;
   window->Unshown = QRegion();
+  ExpandBits(window);
   QWidget* client = window->Client;
   if (!client || !client->isVisible())
     return;
@@ -128,9 +139,27 @@ void Show(HWND window) {
   top->backingStore()->flush(inStore, top->windowHandle());
 }
 
+// An exposed window goes to the screen from the backing store as it stands, without a paint of
+// its widgets, so the bits waiting in every window become pixels first.
+class TExposeWatch : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose)
+      for (HWND h : LiveWindows())
+        ExpandBits(h);
+    return false;
+  }
+};
+
 // Shows what was drawn whenever the event loop, the program's or a modal one, is about to wait.
 void ShowWhenIdle() {
   static QPointer<QAbstractEventDispatcher> watched;
+  static QPointer<TExposeWatch> exposeWatch;
+  if (!exposeWatch && qApp) {
+    exposeWatch = new TExposeWatch;
+    exposeWatch->setParent(qApp);
+    qApp->installEventFilter(exposeWatch);
+  }
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher || watched == dispatcher)
     return;
@@ -175,6 +204,13 @@ void ResizeSurface(HWND window) {
   window->Update &= QRect(QPoint(0, 0), size);
 }
 
+void ExpandBits(HWND window) {
+  if (window->Bits.PendingArea().isEmpty())
+    return;
+  PrepareSurface(window);
+  window->Bits.Expand(window->Surface, window->Bits.PendingArea());
+}
+
 bool SurfaceIsBackingStore(HWND window) {
   return window->SurfaceIsView;
 }
@@ -182,17 +218,22 @@ bool SurfaceIsBackingStore(HWND window) {
 void DrawingDone(HWND window, const QRegion& area) {
   ShowWhenIdle();
   window->Unshown += area;
-  if (TClock::now() >= LastShown + RefreshInterval(window))
+  if (Now() >= LastShown + RefreshInterval(window))
     ShowDrawnWindows();
 }
 
 void ShowDrawnWindows() {
   std::vector<HWND> windows = LiveWindows();
+  bool shown = false;
   for (HWND h : windows) {
     if (IsLive(h) && !h->Unshown.isEmpty()) {
       Show(h);
-      LastShown = TClock::now();
+      shown = true;
     }
+  }
+  if (shown) {
+    LastShown = Now();
+    ++Showings;
   }
 }
 
@@ -204,5 +245,14 @@ bool DrawingShown(HWND window) {
 
 void SetShowingInterval(std::chrono::nanoseconds interval) {
   qtplatform::ShowingInterval = interval;
-  qtplatform::LastShown = qtplatform::TClock::now();
+  qtplatform::LastShown = qtplatform::Now();
+}
+
+void SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+  qtplatform::ShowingClock = std::move(clock);
+  qtplatform::LastShown = qtplatform::Now();
+}
+
+unsigned long ShowingCount() {
+  return qtplatform::Showings;
 }

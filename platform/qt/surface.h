@@ -6,8 +6,9 @@
 // store keeps no image between paints (Wayland), the image is one of the window's own, which the
 // widget's paint event copies out.
 //
-// Drawing stays synchronous: when a paint returns, its pixels are in the image. Putting them on
-// the screen is what costs, so the drawn area waits there and goes to the screen at most once per
+// Drawing stays synchronous: when a paint returns, what it drew is in the image, or as bits in
+// the window's bit layer (bitlayer.h), which become pixels as the image is read or shown. Putting
+// them on the screen is what costs, so the drawn area waits and goes to the screen at most once per
 // refresh interval of the screen while drawing goes on, and at once whenever the event loop is
 // about to wait for input, as a compositing desktop shows the latest state at each refresh. A
 // change waits at most a refresh interval and whatever the program does before it next draws.
@@ -28,6 +29,8 @@ void ResizeSurface(HWND window);
 // store has changed under it, what the image showed is lost: the client area is filled with the
 // background and invalidated with erase, as a window system does when it exposes a window.
 void PrepareSurface(HWND window);
+// Turns the bits waiting in the window's bit layer into pixels of its image.
+void ExpandBits(HWND window);
 // Whether the image is the part of the backing store that a paint of the widget writes to.
 bool SurfaceIsBackingStore(HWND window);
 

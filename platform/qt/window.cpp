@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QWidget>
 
@@ -21,7 +22,15 @@ QRect ToQRect(const RECT& r) {
   return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
-// Deletes the widget now, or once it has finished delivering the event it is inside.
+// A modal window's widget lives on the stack of the loop that runs it: the loop is ended instead,
+// and the loop's owner deletes the widget once it has returned.
+void EndModalLoop(QWidget* widget) {
+  if (auto* dialog = qobject_cast<QDialog*>(widget))
+    dialog->done(-1);
+}
+
+// Deletes the widget now, or once it has finished delivering the event it is inside. A widget
+// that is not deleted now leaves its parent, whose deletion would otherwise take it along.
 void DeleteWidget(HWND window) {
   QWidget* widget = window->Widget;
   if (!widget)
@@ -29,10 +38,15 @@ void DeleteWidget(HWND window) {
   widget->hide();
   if (auto* c = dynamic_cast<TClientWidget*>(window->Client.data()))
     c->Handle = nullptr;
-  if (window->EventDepth > 0)
-    widget->deleteLater();
-  else
+  if (!window->Modal && window->EventDepth == 0) {
     delete widget;
+    return;
+  }
+  if (window->Modal)
+    EndModalLoop(widget);
+  else
+    widget->deleteLater();
+  widget->setParent(nullptr, widget->windowFlags());
 }
 
 void DestroyChildren(HWND parent) {
@@ -82,7 +96,8 @@ BOOL DestroyWindow(HWND window) {
     window->Window->HWindow = nullptr;
   DeleteWidget(window);
   ForgetHandle(window);
-  delete window;
+  if (!window->Modal)
+    delete window;
   return TRUE;
 }
 

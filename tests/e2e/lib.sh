@@ -36,6 +36,7 @@ pass() { echo "ok: $*"; }
 # Ends every process this script started, newest first, and waits for each.
 stop_started() {
   local i pid
+  if declare -F stop_idle_keyboard >/dev/null; then stop_idle_keyboard; fi
   for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${STARTED_PIDS[i]}
     kill "$pid" 2>/dev/null || true

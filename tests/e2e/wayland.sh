@@ -64,19 +64,40 @@ default_border none
 default_floating_border none
 # Alt+F4 closes the focused window, as on a desktop.
 bindsym Mod1+F4 kill
+# A window that asks for the focus with a token of the focused program gets it, as on GNOME or
+# KDE (sway's own default only marks it urgent).
+focus_on_window_activation focus
 EOF
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$ART/sway.conf" >"$ART/sway.log" 2>&1 &
   STARTED_PIDS+=($!)
   WAIT_SECONDS=30 wait_until sway_listening || fail "" "sway did not start (see $ART/sway.log)"
-  wtype -s 86400000 &
-  STARTED_PIDS+=($!)
+  start_idle_keyboard
   coproc PTR { "$pointer"; }
   STARTED_PIDS+=("$PTR_PID")
   # Bash closes a coprocess's own descriptors in subshells; copies of them stay open there.
   exec {PTR_REPLIES}<&"${PTR[0]}" {PTR_COMMANDS}>&"${PTR[1]}"
   pointer_answered "the virtual pointer did not start (see $ART/sway.log)"
   wait_until seat_has_keyboard_and_pointer || fail "" "the seat has no keyboard or no pointer"
+}
+
+# The idle keyboard's process id is kept in a file, since a subshell may have to start it again.
+start_idle_keyboard() {
+  wtype -s 86400000 &
+  echo $! >"$ART/idle-keyboard.pid"
+}
+
+stop_idle_keyboard() {
+  kill "$(cat "$ART/idle-keyboard.pid" 2>/dev/null)" 2>/dev/null || true
+}
+
+# The idle keyboard can end by itself, and then keys given between two wtype commands are lost:
+# it is started again, and the seat waited for, before keys are given.
+keep_idle_keyboard() {
+  kill -0 "$(cat "$ART/idle-keyboard.pid")" 2>/dev/null && return 0
+  echo "the idle virtual keyboard had ended; it is started again" >&2
+  start_idle_keyboard
+  wait_until seat_has_keyboard_and_pointer || fail "" "the seat has no keyboard again"
 }
 
 pointer_answered() {
@@ -161,10 +182,14 @@ press_keys() {
     args+=(-k "$key")
     for m in "${mods[@]}"; do args+=(-m "$m"); done
   done
+  keep_idle_keyboard
   wtype "${args[@]}"
 }
 
-type_text() { wtype -- "$1"; }
+type_text() {
+  keep_idle_keyboard
+  wtype -- "$1"
+}
 
 # A held modifier is a keyboard of its own that presses it and waits; it is there once sway
 # lists one more keyboard, and gone again once it lists one less.

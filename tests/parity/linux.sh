@@ -19,6 +19,13 @@ stop_build() {
 
 program_ended() { [ -z "${APP_PID:-}" ] || app_gone; }
 
+# Sets PROGRAM_STATUS to the exit status of the program, which has ended.
+# shellcheck disable=SC2034 # read by run.sh
+reap_program() {
+  PROGRAM_STATUS=0
+  wait "$APP_PID" 2>/dev/null || PROGRAM_STATUS=$?
+}
+
 # Prints the known fault of the toolkit that ended the program, if one did: none on X.
 toolkit_fault() { return 1; }
 

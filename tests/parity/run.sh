@@ -75,6 +75,9 @@ menu_words() {
     }'
 }
 
+# The digest of the strip of the menu bar that holds its titles.
+menu_bar_sum() { crop_sum "$SHOT" "$CX" "$((FY - 14))" 250 10; }
+
 # Finds the menu bar's titles on the screen: sets COMMAND_X, COMMAND_LEFT and MENU_Y.
 locate_menu() {
   local words l r
@@ -131,6 +134,16 @@ open_error_box() {
   replace_text 0
   press_keys Return
   wait_until active_is_kind box || fail "$SHOT" "a width of 0 did not show the message box"
+}
+
+# A click on the close box of the active window or of the main window; an adapter whose desktop
+# draws no close box gives the desktop's close request instead.
+declare -F click_close_box >/dev/null || click_close_box() {
+  if [ "$1" = active ]; then
+    click_point "$(active_close_box)"
+  else
+    click_point "$(frame_point close)"
+  fi
 }
 
 active_is_kind() { [ "$(active_kind)" = "$1" ]; }
@@ -190,6 +203,14 @@ input_menu_key_outside() {
   open_menu_by_key
   click_at "$PARK_X" "$PARK_Y"
 }
+input_menu_alt_selected() { press_keys Alt_L; }
+input_menu_esc_selected() { input_menu_esc_once; }
+input_menu_f10_selected() { press_keys F10; }
+input_menu_click_field() {
+  open_menu_by_key
+  click_at "$(cell_x 100)" "$(cell_y 100)"
+  park_pointer
+}
 input_menu_item_chosen() {
   open_menu_by_key
   press_keys s
@@ -197,6 +218,11 @@ input_menu_item_chosen() {
 input_menu_keyboard() {
   drag_cells 100 200 202
   press_keys Alt_L
+  press_keys Right Down Down Down Down Return
+}
+input_menu_f10_keyboard() {
+  drag_cells 100 200 202
+  press_keys F10
   press_keys Right Down Down Down Down Return
 }
 input_menu_mouse() {
@@ -244,7 +270,7 @@ input_dialog_enter() {
 }
 input_dialog_close_box() {
   open_field_size
-  click_point "$(active_close_box)"
+  click_close_box active
   park_pointer
 }
 input_dialog_alt_f4() {
@@ -253,8 +279,33 @@ input_dialog_alt_f4() {
 }
 input_frame_close_box_under_dialog() {
   open_field_size
-  click_point "$(frame_point close)"
+  click_close_box frame
   park_pointer
+}
+input_close_request_under_dialog() {
+  open_field_size
+  request_frame_close
+}
+input_close_request_under_box() {
+  open_error_box
+  request_frame_close
+}
+input_dialog_click_main() {
+  open_field_size
+  click_at "$(cell_x 100)" "$(cell_y 100)"
+  park_pointer
+  press_keys Escape
+}
+input_dialog_twice() {
+  press_keys alt+c f alt+c f
+  wait_until active_is_kind dialog || fail "$SHOT" "Alt+C, F did not open the Field Size dialog"
+  press_keys Escape
+}
+input_dialog_alt_letters() {
+  open_field_size
+  press_keys ctrl+a BackSpace alt+c alt+x alt+z
+  type_text 480
+  press_keys Return
 }
 input_box_shown() { open_error_box; }
 input_box_esc() {
@@ -267,7 +318,7 @@ input_box_enter() {
 }
 input_box_close_box() {
   open_error_box
-  click_point "$(active_close_box)"
+  click_close_box active
   park_pointer
 }
 input_box_alt_f4() {
@@ -307,7 +358,7 @@ input_resize() {
   park_pointer
 }
 input_frame_alt_f4() { press_keys alt+F4; }
-input_frame_close_box() { click_point "$(frame_point close)"; }
+input_frame_close_box() { click_close_box frame; }
 
 # The checks of the expected outcomes. Each prints what it saw when it fails.
 expect_running() {
@@ -321,6 +372,11 @@ expect_still() {
 expect_menu() {
   popup_shown || { echo "the Command popup is not open"; return 1; }
   stands_still || echo "the counter changes while the popup is open"
+}
+expect_selected() {
+  wait_until field_clear || { echo "something covers the field"; return 1; }
+  stands_still || { echo "the field or the counter keeps changing"; return 1; }
+  [ "$(menu_bar_sum)" != "$MENU_AT_REST" ] || echo "the menu bar looks as at rest"
 }
 expect_dialog() {
   wait_until active_is_kind dialog || { echo "the active window is the $(active_kind)"; return 1; }
@@ -393,13 +449,32 @@ run_scenario() {
   ready || ready_again || fail "$SHOT" "$name: the program cannot be brought to an empty paused field"
   park_pointer
   (
+    shot rest
+    MENU_AT_REST=$(menu_bar_sum)
     [ "$from" = paused ] || start_running
     "input_${name//-/_}"
     # shellcheck disable=SC2086 # the cells are separate words
     seen=$("expect_$kind" $args)
     [ -z "$seen" ] || fail "$SHOT" "$name: $seen"
   ) || return 1
+  ended_cleanly "$name" || return 1
   pass "$name: $expected"
+}
+
+# A program that ended in a scenario must have ended as Quit ends it, with status 0, and a
+# sanitizer build must have reported nothing.
+ended_cleanly() {
+  if program_ended; then
+    reap_program
+    if [ "$PROGRAM_STATUS" != 0 ]; then
+      echo "FAIL: $1: the program ended with status $PROGRAM_STATUS (see ${APP_LOG:-$ART})" >&2
+      return 1
+    fi
+  fi
+  if [ -n "${APP_LOG:-}" ] && sanitizer_reports "$APP_LOG" >/dev/null; then
+    echo "FAIL: $1: sanitizer reports in $APP_LOG" >&2
+    return 1
+  fi
 }
 
 # A scenario during which the program was ended by a known fault of the toolkit (the adapter's
@@ -425,7 +500,7 @@ trim() {
 failed=()
 start_xvfb_for_build "${SCREEN}x24"
 start_build "$APP"
-while IFS='|' read -r name from _ expected wine wayland; do
+while IFS='|' read -r name from _ expected wine wayland x11; do
   name=$(trim "$name")
   if [ -z "$name" ] || [ "${name:0:1}" = "#" ] || ! wanted "$name"; then
     continue
@@ -439,6 +514,11 @@ while IFS='|' read -r name from _ expected wine wayland; do
   wayland=$(trim "$wayland")
   if [ "$BUILD" = wayland ] && [ "$wayland" != - ]; then
     echo "skipped on Wayland: $name ($wayland)"
+    continue
+  fi
+  x11=$(trim "$x11")
+  if [ "$BUILD" = linux ] && [ "$x11" != - ]; then
+    echo "skipped on X: $name ($x11)"
     continue
   fi
   run_scenario "$name" "$(trim "$from")" "$expected" ||

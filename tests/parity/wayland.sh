@@ -34,3 +34,13 @@ active_width() { focused_container | jq --argjson s "$WL_SCALE" '.window_rect.wi
 # Debian's Qt 6.4 Wayland plugin now and then aborts in libwayland on a proxy it has already
 # released, from two threads at once (fixed in later Qt releases): the scenario is run again.
 toolkit_fault() { grep -m1 "wl_proxy_unref: Assertion \`proxy->refcount > 0' failed" "$APP_LOG"; }
+
+# sway draws no close box: a click on one is the close request that its title bar's button sends.
+click_close_box() {
+  if [ "$1" = active ]; then
+    request_close "$(focused_container | jq .id)"
+  else
+    request_close "$APP_WIN"
+  fi
+}
+request_frame_close() { request_close "$APP_WIN"; }

@@ -37,6 +37,11 @@ stop_build() {
 program_ended() { [ -z "${WINE_PID:-}" ] || ! kill -0 "$WINE_PID" 2>/dev/null; }
 toolkit_fault() { return 1; }
 
+# The status of the Wine desktop is not the program's: the Windows build's own tests check that
+# a close request under a dialog or a box ends it with status 0 (ModalLoops).
+# shellcheck disable=SC2034 # read by run.sh
+reap_program() { PROGRAM_STATUS=0; }
+
 # The active caption bar as "x y width height".
 active_caption_box() { caption_box | awk -F'[x+]' '{print $3, $4, $1, $2}'; }
 
@@ -102,3 +107,11 @@ frame_iconic() { shot iconic && [[ $(field_box) != 480x320+* ]]; }
 
 # An iconic window of the Wine desktop is a short caption bar whose first button restores it.
 restore_frame() { click_point "$(active_minimise_point)"; }
+
+# A task bar's Close posts WM_CLOSE to the window: CLOSE_REQUEST names a program that does so, run
+# in the program's Wine desktop.
+request_frame_close() {
+  : "${CLOSE_REQUEST:?names close_request.exe, which posts the close request}"
+  WINEDEBUG=-all "$WINE_SCRIPTS/wine-run.sh" explorer "/desktop=$WINE_DESKTOP,$SCREEN" \
+    "$CLOSE_REQUEST" "Cellarion for Windows" >>"$ART/close-request.log" 2>&1 || true
+}

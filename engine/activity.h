@@ -1,0 +1,137 @@
+// Activity within a row: the blocks of 256 cells that the next step evaluates, and the bit sets
+// of a row's field words in which the step finds changes.
+
+#ifndef CELLARION_ENGINE_ACTIVITY_H
+#define CELLARION_ENGINE_ACTIVITY_H
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/lifegame.h"
+
+namespace lifeengine {
+
+// Bit b of a row's block mask stands for the field words 8b + 1 .. 8b + 8, 256 cells, so a row
+// of 4096 cells has 16 blocks.
+constexpr int kBlockWords = 8;
+using TBlocks = std::uint16_t;
+
+// Bit k set where byte k of low, or byte k - 8 of high, is not zero.
+inline unsigned NonZeroBytes(std::uint64_t low, std::uint64_t high) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) &
+         0xFFFF;
+#else
+  const auto half = [](std::uint64_t x) {
+    x |= x >> 4;
+    x |= x >> 2;
+    x |= x >> 1;
+    // The low bit of byte k moves to bit 56 + k; no two of the partial products share a bit.
+    return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+  };
+  return half(low) | half(high) << 8;
+#endif
+}
+
+// A set of the field words of one row, bit w - 1 for word w (a row has at most 128). The step
+// adds, for each block it evaluates, the lanes in which its new words differ from others, which
+// it has in registers, so the row's changes are known without reading its new words back.
+class TChangedWords {
+ public:
+  TChangedWords() = default;
+  // The set kept for a row in four 32-bit words of `words`.
+  static TChangedWords Load(const std::uint32_t* words) {
+    TChangedWords set;
+    std::memcpy(set.Bits, words, sizeof set.Bits);
+    return set;
+  }
+  void Store(std::uint32_t* words) const { std::memcpy(words, Bits, sizeof Bits); }
+
+  // Adds the lanes of a block of at most 16 words whose lane 0 is word `first`.
+  void Add(unsigned lanes, int first) {
+    const unsigned at = static_cast<unsigned>(first - 1);
+    const std::uint64_t bits = lanes;
+    if (at < 64) {
+      Bits[0] |= bits << at;
+      if (at > 48) {
+        Bits[1] |= bits >> (64 - at);
+      }
+    } else {
+      Bits[1] |= bits << (at - 64);
+    }
+  }
+  // Adds the words of `words`, which is not empty.
+  void Add(TRowRange words) {
+    Bits[0] |= Between(words.First - 1, words.Last - 1);
+    Bits[1] |= Between(words.First - 65, words.Last - 65);
+  }
+  // The words of `covered` take their state from `from`; the others keep theirs.
+  void Replace(const TChangedWords& covered, const TChangedWords& from) {
+    for (int k = 0; k < 2; ++k) {
+      Bits[k] = (Bits[k] & ~covered.Bits[k]) | from.Bits[k];
+    }
+  }
+  bool Any() const { return (Bits[0] | Bits[1]) != 0; }
+  // The first and the last word; the set has one.
+  TRowRange Words() const {
+    const int first = Bits[0] != 0 ? std::countr_zero(Bits[0]) : 64 + std::countr_zero(Bits[1]);
+    const int last = Bits[1] != 0 ? 64 + std::bit_width(Bits[1]) : std::bit_width(Bits[0]);
+    return {first + 1, last};
+  }
+  // The blocks that hold a word of the set or a field word beside one, of the field words
+  // 1 .. fieldWords.
+  unsigned Around(int fieldWords) const {
+    std::uint64_t low = Bits[0] | Bits[0] << 1 | Bits[0] >> 1 | Bits[1] << 63;
+    std::uint64_t high = Bits[1] | Bits[1] << 1 | Bits[1] >> 1 | Bits[0] >> 63;
+    // Only the word after the last field word can have been added, and it is no field word.
+    const unsigned beyond = static_cast<unsigned>(fieldWords);
+    if (beyond < 64) {
+      low &= ~(std::uint64_t{1} << beyond);
+    } else if (beyond < 128) {
+      high &= ~(std::uint64_t{1} << (beyond - 64));
+    }
+    return NonZeroBytes(low, high);
+  }
+
+ private:
+  // Bits first .. last of a 64-bit word, clamped to it.
+  static std::uint64_t Between(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, 63);
+    if (last < first) {
+      return 0;
+    }
+    return (~std::uint64_t{0} >> (63 - (last - first))) << first;
+  }
+
+  // Zero where the set is made as a value (TChangedWords{}), indeterminate where it is only
+  // declared, so that an array of them costs nothing until it is used.
+  std::uint64_t Bits[2];
+};
+
+// The blocks holding word w and the field words beside it, of the field words 1 .. fieldWords.
+inline TBlocks BlocksAround(int w, int fieldWords) {
+  const int left = std::max(w - 1, 1);
+  const int right = std::min(w + 1, fieldWords);
+  return static_cast<TBlocks>(1u << (left - 1) / kBlockWords | 1u << (right - 1) / kBlockWords);
+}
+
+// Takes the first run of neighbouring blocks out of `blocks`, which is not empty, and returns
+// its field words.
+inline TRowRange TakeBlockRun(unsigned& blocks, int fieldWords) {
+  const int first = std::countr_zero(blocks);
+  const int end = first + std::countr_one(blocks >> first);
+  blocks &= ~0u << end;
+  return {kBlockWords * first + 1, std::min(kBlockWords * end, fieldWords)};
+}
+
+}  // namespace lifeengine
+
+#endif  // CELLARION_ENGINE_ACTIVITY_H

@@ -1,0 +1,123 @@
+// The table of the step's paths: for each, the bits types of its blocks, widest first, the
+// processor features it needs, and its entry functions, compiled for its instruction set. A new
+// path is one line of entries and one row of the table.
+
+#include "engine/paths.h"
+
+#include "engine/bands.h"
+#include "engine/bits.h"
+#include "engine/neighbours.h"
+#include "engine/step.h"
+
+namespace {
+
+using namespace lifeengine;
+
+template <typename... V>
+struct TPath {
+  [[gnu::always_inline]] static void Evaluate(const TBand& band, TRowRange words, int fieldWords,
+                                              TRowChanges* changes) {
+    EvaluateWords<V...>(band, words, fieldWords, changes);
+  }
+  [[gnu::always_inline]] static void Refresh(const TShiftedRow& row, TRowRange words, int stride) {
+    RefreshWords<V...>(row, words.First, words.Last, stride);
+  }
+};
+
+TShiftedRow ShiftedRowOf(const TLifeGame& game, std::int32_t y) {
+  const std::size_t row = static_cast<std::size_t>(y) * game.Stride;
+  return {game.Cells + row, game.EastCells + row, game.WestCells + row};
+}
+
+// A path's two entry functions, Evaluate<Name> and RefreshWords<Name>, with the attributes that
+// give them its instruction set.
+#define CELLARION_PATH_ENTRIES(Name, ...)                                        \
+  [[__VA_ARGS__]] void Evaluate##Name(TLifeGame& game, const TWordSet& words) {  \
+    TLifeStep::Evaluate<T##Name##Path>(game, words);                             \
+  }                                                                              \
+  [[__VA_ARGS__]] void RefreshWords##Name(const TLifeGame& game, std::int32_t y, \
+                                          TRowRange words) {                     \
+    T##Name##Path::Refresh(ShiftedRowOf(game, y), words, game.Stride);           \
+  }
+
+bool Always() {
+  return true;
+}
+
+using TScalarPath = TPath<TDoubleWord, TWord>;
+CELLARION_PATH_ENTRIES(Scalar, )
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The entry functions of the wider paths also take the bit-manipulation instructions (tzcnt,
+// shlx and the like) that every processor with AVX2 has, for the row and block bookkeeping
+// around the adder; the AVX-512 one takes AVX-512VL as well, which gives its narrower blocks 32
+// registers and three-input operations too.
+bool BitManipulation() {
+  return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+bool HasSse2() {
+  return __builtin_cpu_supports("sse2");
+}
+bool HasAvx2() {
+  return __builtin_cpu_supports("avx2") && BitManipulation();
+}
+bool HasAvx512() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+         BitManipulation();
+}
+
+using TSse2Path = TPath<TSse2Bits, TWord>;
+using TAvx2Path = TPath<TAvx2Bits, TSse2Bits, TWord>;
+using TAvx512Path = TPath<TAvx512Bits, TAvx2Bits, TSse2Bits, TWord>;
+CELLARION_PATH_ENTRIES(Sse2, gnu::target("sse2"))
+CELLARION_PATH_ENTRIES(Avx2, gnu::target("avx2,bmi,bmi2"))
+CELLARION_PATH_ENTRIES(Avx512, gnu::target("avx512f,avx512vl,bmi,bmi2"))
+
+#endif
+
+// Narrowest first.
+constexpr TStepKernel kKernels[] = {
+    {TStepPath::Scalar, &Always, &RefreshWordsScalar, &EvaluateScalar},
+#if defined(__x86_64__) || defined(__i386__)
+    {TStepPath::Sse2, &HasSse2, &RefreshWordsSse2, &EvaluateSse2},
+    {TStepPath::Avx2, &HasAvx2, &RefreshWordsAvx2, &EvaluateAvx2},
+    {TStepPath::Avx512, &HasAvx512, &RefreshWordsAvx512, &EvaluateAvx512},
+#endif
+};
+
+const TStepKernel* Find(TStepPath path) {
+  for (const TStepKernel& kernel : kKernels) {
+    if (kernel.Path == path) {
+      return &kernel;
+    }
+  }
+  return nullptr;
+}
+
+TStepPath WidestPath() {
+  TStepPath widest = TStepPath::Scalar;
+  for (const TStepKernel& kernel : kKernels) {
+    if (TLifeGame::Supports(kernel.Path)) {
+      widest = kernel.Path;
+    }
+  }
+  return widest;
+}
+
+}  // namespace
+
+const TStepKernel& KernelFor(TStepPath path) {
+  const TStepKernel* kernel = Find(path);
+  return kernel != nullptr ? *kernel : kKernels[0];
+}
+
+TStepPath TLifeGame::Path = WidestPath();
+
+bool TLifeGame::Supports(TStepPath path) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+#endif
+  const TStepKernel* kernel = Find(path);
+  return kernel != nullptr && kernel->Supported();
+}
