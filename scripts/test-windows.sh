@@ -18,5 +18,13 @@ fi
 dir=build-win32-tests
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
 cmake --build "$dir" -j "$(nproc)"
-LANG=ja_JP.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+
+# The X server and the Wine server are kept for the whole run and ended after it, whatever its
+# outcome. The X server's display number is one that it found free itself.
+ART=$dir/xvfb
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
+source tests/e2e/lib.sh
+trap stop_started EXIT
+start_xvfb 1280x1024x24
+CELLARION_WINEPREFIX=$PWD/$dir/wineprefix scripts/wine-session.sh \
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -160,6 +160,7 @@ window_geometry() {
 # Asks a window to close, as its close box does.
 request_close() { wmctrl -i -c "$1"; }
 clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
 # Offers a file's text on the clipboard until ended, as a program that copied it would.
 serve_clipboard() { xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1; }
 

@@ -250,8 +250,6 @@ check_running_and_pause() {
   GENERATION=$((n + 1))
 }
 
-clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
-
 # Copies the focused edit field's text and checks it.
 edit_shows() {
   local want=$1 what=$2

@@ -333,6 +333,8 @@ input_long_entry() {
   printf '%9998s40' '' >"$ART/long-entry.txt"
   serve_clipboard "$ART/long-entry.txt" &
   server=$!
+  # The clipboard offers the text only once the server has started.
+  wait_until clipboard_is "$(cat "$ART/long-entry.txt")" || fail "" "the clipboard never offered the text"
   press_keys ctrl+a ctrl+v Return
   wait_until dialog_left
   kill "$server" 2>/dev/null || true

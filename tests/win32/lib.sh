@@ -17,11 +17,9 @@ start_wine_desktop() {
   WINE_PID=$!
 }
 
-# Ends every Wine program of the prefix.
-stop_wine() {
-  WINEPREFIX=$CELLARION_WINEPREFIX "$(command -v wineserver || command -v wineserver-stable)" \
-    -k 2>/dev/null || true
-}
+# Ends every Wine program of the prefix, and keeps its server for the programs that come next
+# (scripts/wine-session.sh).
+stop_wine() { "$WINE_SCRIPTS/wine-run.sh" wineboot -k >/dev/null 2>&1 || true; }
 
 # The bounding box (WxH+X+Y) of the large black area of the screenshot, the field: thin black
 # strokes of text are opened away.
