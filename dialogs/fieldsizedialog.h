@@ -4,12 +4,8 @@
 
 #include <cstdint>
 
+#include "app/resourceids.h"
 #include "platform/dialog.h"
-
-constexpr int IDC_FIELDWIDTH = 111;
-constexpr int IDC_FIELDHEIGHT = 112;
-// The Help button of the template; nothing is bound to it.
-constexpr int IDC_FIELDHELP = 998;
 
 class TFieldSizeDialog : public TDialog {
  public:

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/resourceids.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/framewindow.h"
@@ -23,13 +24,6 @@
 #include "platform/winapi.h"
 
 namespace {
-
-// The commands of the program's menu MAIN.
-constexpr UINT CM_QUIT = 101;
-constexpr UINT CM_START = 102;
-constexpr UINT CM_PAUSE = 103;
-constexpr UINT CM_STEP = 104;
-constexpr UINT CM_FIELDSIZE = 105;
 
 // A client that logs a letter for each command of the menu and its idle calls.
 class TMenuClient : public TWindow {

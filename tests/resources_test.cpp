@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/resourceids.h"
 #include "platform/testing.h"
 
 namespace {
@@ -25,6 +26,14 @@ TEST(ProgramResources, HoldOneMenuOneDialogAndOneIcon) {
   EXPECT_NE(FindMenuResource("MAIN"), nullptr);
   EXPECT_NE(FindDialogResource("DIALOG_FIELDSIZE"), nullptr);
   EXPECT_NE(FindIconResource(32000), nullptr);
+}
+
+// The menu's commands and the dialog's controls keep the identifiers they have always had.
+TEST(ResourceIds, KeepTheirValues) {
+  EXPECT_EQ((std::array{CM_QUIT, CM_START, CM_PAUSE, CM_STEP, CM_FIELDSIZE}),
+            (std::array{101, 102, 103, 104, 105}));
+  EXPECT_EQ((std::array{IDC_FIELDWIDTH, IDC_FIELDHEIGHT, IDC_FIELDHELP}),
+            (std::array{111, 112, 998}));
 }
 
 struct TItem {
@@ -44,11 +53,11 @@ TEST(MainMenu, ListsFileQuitThenTheFourCommandsWithFieldSizeFirst) {
     }
   }
   const std::vector<TItem> expected = {
-      {"&File", "&Quit", 101},
-      {"&Command", "&Field Size", 105},
-      {"&Command", "&Start", 102},
-      {"&Command", "&Pause", 103},
-      {"&Command", "Step One &Generation", 104},
+      {"&File", "&Quit", CM_QUIT},
+      {"&Command", "&Field Size", CM_FIELDSIZE},
+      {"&Command", "&Start", CM_START},
+      {"&Command", "&Pause", CM_PAUSE},
+      {"&Command", "Step One &Generation", CM_STEP},
   };
   EXPECT_EQ(items, expected);
   EXPECT_EQ(menu->Popups.size(), 2u);
@@ -82,12 +91,12 @@ TEST(FieldSizeTemplate, HoldsTheSevenControlsInTabOrder) {
   using enum TControlClass;
   const std::vector<TControl> expected = {
       {Static, -1, Utf8(u8"(&W)フィールド幅"), 12, 5, 169, 8, SS_LEFT | WS_GROUP},
-      {Edit, 111, "", 10, 15, 175, 11, ES_LEFT | WS_BORDER | WS_TABSTOP},
+      {Edit, IDC_FIELDWIDTH, "", 10, 15, 175, 11, ES_LEFT | WS_BORDER | WS_TABSTOP},
       {Static, -1, Utf8(u8"(&H)フィールド高さ"), 12, 29, 169, 8, SS_LEFT | WS_GROUP},
-      {Edit, 112, "", 10, 39, 175, 11, ES_LEFT | WS_BORDER | WS_TABSTOP},
+      {Edit, IDC_FIELDHEIGHT, "", 10, 39, 175, 11, ES_LEFT | WS_BORDER | WS_TABSTOP},
       {Button, 1, "OK", 12, 59, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
       {Button, 2, "Cancel", 72, 59, 50, 14, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
-      {Button, 998, "Help", 132, 59, 50, 14, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
+      {Button, IDC_FIELDHELP, "Help", 132, 59, 50, 14, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
   };
   EXPECT_EQ(controls, expected);
 }

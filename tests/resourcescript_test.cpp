@@ -19,10 +19,33 @@
 namespace {
 
 const std::string ScriptPath = CELLARION_RESOURCE_SCRIPT;
+const std::string ScriptDir = ScriptPath.substr(0, ScriptPath.find_last_of('/') + 1);
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The "#define NAME value" lines of the headers that the script includes by a quoted name, beside
+// it; the system header <windows.h> is stood in for by StyleNames below.
+std::map<std::string, std::string> IncludedMacros(const std::string& text) {
+  const std::string include = "#include \"";
+  std::map<std::string, std::string> macros;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(include, 0) != 0)
+      continue;
+    const std::size_t end = line.find('"', include.size());
+    std::istringstream header(
+        ReadFile(ScriptDir + line.substr(include.size(), end - include.size())));
+    for (std::string definition; std::getline(header, definition);) {
+      std::istringstream words(definition);
+      std::string directive, name, value;
+      if (words >> directive >> name >> value && directive == "#define")
+        macros[name] = value;
+    }
+  }
+  return macros;
 }
 
 // The script with its comments and preprocessor lines blanked out, as windres's preprocessor
@@ -111,7 +134,12 @@ struct TScript {
 // Reads the script's statements one after another; Fail names the first that is not understood.
 class TScriptParser {
  public:
-  explicit TScriptParser(const std::string& text) : Tok(Tokens(Uncommented(text))) {}
+  explicit TScriptParser(const std::string& text) : Tok(Tokens(Uncommented(text))) {
+    const std::map<std::string, std::string> macros = IncludedMacros(text);
+    for (std::string& token : Tok)
+      if (auto it = macros.find(token); it != macros.end())
+        token = it->second;
+  }
 
   TScript Parse() {
     while (Pos < Tok.size() && Fail.empty()) {
@@ -305,8 +333,7 @@ TEST_F(ResourceScript, DialogHasEveryControlOfTheProgramsTemplateInTabOrder) {
 // An icon file holds a count of images and a 16-byte entry per image, with its size in bytes.
 TEST_F(ResourceScript, IconIsTheProgramsIconFileWithItsOne744ByteImage) {
   ASSERT_EQ(Script.IconFiles.count(32000), 1u);
-  const std::string dir = ScriptPath.substr(0, ScriptPath.find_last_of('/') + 1);
-  const std::string file = ReadFile(dir + Script.IconFiles[32000]);
+  const std::string file = ReadFile(ScriptDir + Script.IconFiles[32000]);
   const auto program = FindIconResource(32000)->File;
   EXPECT_EQ(file, std::string(program.begin(), program.end()));
   ASSERT_GE(file.size(), 22u);

@@ -1,15 +1,10 @@
 // TLifeWindow: the client window that shows the field, runs it and lets the user draw on it.
 #pragma once
 
+#include "app/resourceids.h"
 #include "engine/lifegame.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
-
-constexpr UINT CM_QUIT = 101;
-constexpr UINT CM_START = 102;
-constexpr UINT CM_PAUSE = 103;
-constexpr UINT CM_STEP = 104;
-constexpr UINT CM_FIELDSIZE = 105;
 
 // Posted by the window to itself: compute one generation.
 constexpr UINT WM_LIFE_STEP = WM_USER + 1;
