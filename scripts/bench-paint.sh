@@ -13,21 +13,18 @@ cmake --build build-bench --target paint_bench >/dev/null
 benches=("$PWD/build-bench/bench/paint_bench")
 [ -n "${OTHER:-}" ] && benches+=("$(realpath "$OTHER")")
 
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 4224x4224x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-xvfb_pid=$!
-until grep -q '^[0-9]' "$displayfile"; do sleep 0.05; done
-display=":$(head -n1 "$displayfile")"
-rm -f "$displayfile"
+ART=$PWD/build-bench/xvfb
+mkdir -p "$ART"
+# shellcheck source=tests/e2e/lib.sh
+source tests/e2e/lib.sh
+trap stop_started EXIT
+start_xvfb 4224x4224x24
 
 run() {
   local platform=$1 bench=$2
   shift 2
   echo "# $platform: $bench"
-  DISPLAY=$display QT_QPA_PLATFORM=$platform "$bench" --benchmark_min_time=2 "$@" 2>/dev/null |
+  QT_QPA_PLATFORM=$platform "$bench" --benchmark_min_time=2 "$@" 2>/dev/null |
     grep '^BM_'
 }
 

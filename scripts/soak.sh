@@ -51,14 +51,14 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 
 sleep_until() { sleep "$(awk "BEGIN { d = $1 - $(date +%s.%N); printf \"%.3f\", (d > 0 ? d : 0) }")"; }
 
-frame_width_is() { [ "$(xwininfo -id "$APP_WIN" | awk '/Width:/ {print $NF}')" = "$1" ]; }
+frame_width_is() { [ "$(window_geometry "$APP_WIN" | cut -d' ' -f3)" = "$1" ]; }
 
 # Makes the frame's client area large enough for the whole field and its counter line.
 enlarge_frame() {
   wmctrl -i -r "$APP_WIN" -e 0,0,0,$((SIZE + 16)),$((SIZE + 60))
   wait_until frame_width_is $((SIZE + 16)) ||
     fail "" "the window manager did not resize the frame"
-  read -r CX CY < <(xwininfo -id "$APP_WIN" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+  read -r CX CY _ < <(window_geometry "$APP_WIN")
   wait_until locate_field 240 || fail "$SHOT" "no field after resizing the frame"
 }
 

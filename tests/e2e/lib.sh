@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # Helpers for driving the real Cellarion program in a private X server with real input events
-# and judging it from screenshots of that server. Sourced by tests/e2e/run_e2e.sh and
-# scripts/soak.sh; the caller sets ART (the artefacts folder) before sourcing.
+# and judging it from screenshots of that server. Sourced by every script that runs the program
+# or a benchmark on a display: the end-to-end runs (tests/e2e/, tests/win32/e2e.sh), the parity
+# runs (tests/parity/) and those of scripts/; the caller sets ART (the artefacts folder) before
+# sourcing.
 #
 # The checks reach the display only through the helpers under "Input and windows" below and
 # shot; tests/e2e/wayland.sh gives the same helpers for a Wayland compositor. Their
@@ -241,10 +243,28 @@ field_cells() {
 cell_x() { echo $((CX + $1)); }
 cell_y() { echo $((FY + $1)); }
 
-# True when the pixel of field cell (x, y) shows the given colour ("255 255 255").
+# The colours of a live and of a dead cell, as pixel prints them.
+WHITE="255 255 255"
+BLACK="0 0 0"
+
+# True when the pixel of field cell (x, y) shows the given colour.
 cell_is() {
   shot probe
   [ "$(pixel "$SHOT" "$(cell_x "$1")" "$(cell_y "$2")")" = "$3" ]
+}
+
+# Drags with a button along a row of cells, waiting for each cell to show the button's colour.
+drag_row() {
+  local button=$1 y=$2 from=$3 to=$4 colour=$WHITE x
+  [ "$button" = 3 ] && colour=$BLACK
+  pointer_to "$(cell_x "$from")" "$(cell_y "$y")"
+  button_down "$button"
+  wait_until cell_is "$from" "$y" "$colour" || fail "$SHOT" "the drag's first cell $from $y"
+  for ((x = from + 1; x <= to; x++)); do
+    pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
+    wait_until cell_is "$x" "$y" "$colour" || fail "$SHOT" "the drag did not reach cell $x $y"
+  done
+  button_up "$button"
 }
 
 # Finds the top of the field: the first black row of the client area at the given column.

@@ -22,9 +22,6 @@ if [ "$DISPLAY_KIND" = wayland ]; then
 fi
 trap stop_started EXIT
 
-WHITE="255 255 255"
-BLACK="0 0 0"
-
 # Prints the generation after the given live cells ("x y" lines) on a W x H field: the Life rule
 # on rows 1 to H - 2, rows 0 and H - 1 kept as they are, nothing beyond the side edges.
 life_step() {
@@ -137,20 +134,6 @@ click_cell() {
   local button=$1 x=$2 y=$3
   pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
   click "$button"
-}
-
-# Drags with a button along a row of cells, waiting for each cell to show the button's colour.
-drag_row() {
-  local button=$1 y=$2 from=$3 to=$4 colour=$WHITE x
-  [ "$button" = 3 ] && colour=$BLACK
-  pointer_to "$(cell_x "$from")" "$(cell_y "$y")"
-  button_down "$button"
-  wait_until cell_is "$from" "$y" "$colour" || fail "$SHOT" "the drag's first cell $from $y"
-  for ((x = from + 1; x <= to; x++)); do
-    pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
-    wait_until cell_is "$x" "$y" "$colour" || fail "$SHOT" "the drag did not reach cell $x $y"
-  done
-  button_up "$button"
 }
 
 draw_cells() {

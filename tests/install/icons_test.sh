@@ -3,17 +3,13 @@
 # to the drawing cannot ship with stale icons.
 # Usage: icons_test.sh SOURCE_DIR PYTHON3
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 source=$1 python=$2
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$python" "$source/scripts/make-icon.py" "$out" || { echo "FAIL: make-icon.py" >&2; exit 1; }
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+"$python" "$source/scripts/make-icon.py" "$out" || abort make-icon.py
 
 mapfile -t drawn < <(cd "$out" && find cellarion.ico icons -type f | sort)
 committed=$(cd "$source/app" && find cellarion.ico icons -type f | sort)
@@ -22,4 +18,4 @@ diff <(echo "$committed") <(printf '%s\n' "${drawn[@]}") ||
 for f in "${drawn[@]}"; do
   cmp -s "$source/app/$f" "$out/$f" || fail "app/$f is not what make-icon.py draws now; run it"
 done
-[ "$failures" -eq 0 ]
+finish

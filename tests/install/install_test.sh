@@ -4,21 +4,14 @@
 # installed program starts.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 build=$1 source=$2 version=$3
 app_id=io.github.cellarion.Cellarion
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-if ! cmake --install "$build" --prefix "$prefix" >/dev/null; then
-  echo "FAIL: cmake --install" >&2
-  exit 1
-fi
+cmake --install "$build" --prefix "$prefix" >/dev/null || abort "cmake --install"
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
@@ -136,4 +129,4 @@ check_desktop_entry
 check_metainfo
 check_icons
 check_program_starts
-[ "$failures" -eq 0 ]
+finish

@@ -5,22 +5,17 @@
 # that lintian finds no error and no warning in it.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 build=$1 version=$2
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB" >&2; exit 1; }
+  { cat "$work/cpack.log" >&2; abort "cpack -G DEB"; }
 debs=("$work"/out/*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-  echo "FAIL: cpack made ${debs[*]}" >&2
-  exit 1
+  abort "cpack made ${debs[*]}"
 fi
 deb=${debs[0]}
 
@@ -86,4 +81,4 @@ check_depends
 check_contents
 check_changelog
 check_lintian
-[ "$failures" -eq 0 ]
+finish

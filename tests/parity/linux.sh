@@ -41,17 +41,11 @@ active_kind() {
   esac
 }
 
-# The client rectangle "x y width height" of a window.
-window_box() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
-}
-
 # openbox's title bar stands above the client: 20 rows with its border, the buttons 16 pixels
 # wide at its right end.
 title_bar() {
   local x y w h
-  read -r x y w h < <(window_box "$1")
+  read -r x y w h < <(window_geometry "$1")
   echo "$((x + w)) $((y - 18)) $((y - 4)) $x"
 }
 
@@ -76,11 +70,11 @@ active_close_box() { active_title_point 11; }
 active_minimise_point() { active_title_point 43; }
 active_maximise_point() { active_title_point 27; }
 
-active_width() { window_box "$(xdotool getactivewindow)" | cut -d' ' -f3; }
+active_width() { window_geometry "$(xdotool getactivewindow)" | cut -d' ' -f3; }
 
 frame_point() {
   local x y w h
-  read -r x y w h < <(window_box "$APP_WIN")
+  read -r x y w h < <(window_geometry "$APP_WIN")
   case $1 in
     close) echo "$((x + w - 11)) $((y - 11))" ;;
     minimise) echo "$((x + w - 43)) $((y - 11))" ;;

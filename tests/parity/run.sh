@@ -149,17 +149,9 @@ declare -F click_close_box >/dev/null || click_close_box() {
 active_is_kind() { [ "$(active_kind)" = "$1" ]; }
 dialog_left() { ! active_is_kind dialog; }
 
-# Draws a row of cells with a drag, slowly enough that every position is reported.
+# Draws a row of live cells with a drag (y, from, to), then parks the pointer.
 drag_cells() {
-  local y=$1 from=$2 to=$3 x
-  pointer_to "$(cell_x "$from")" "$(cell_y "$y")"
-  button_down 1
-  wait_until cell_is "$from" "$y" "255 255 255" || fail "$SHOT" "the drag did not start"
-  for ((x = from + 1; x <= to; x++)); do
-    pointer_to "$(cell_x "$x")" "$(cell_y "$y")"
-    wait_until cell_is "$x" "$y" "255 255 255" || fail "$SHOT" "the drag did not reach $x,$y"
-  done
-  button_up 1
+  drag_row 1 "$@"
   park_pointer
 }
 

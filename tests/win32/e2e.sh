@@ -16,45 +16,14 @@ WINE_SCRIPTS=$scripts
 source "$(dirname "$0")/../e2e/lib.sh"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
-WHITE=255,255,255
-BLACK=0,0,0
-SHOTS=0
-PIDS=()
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "      screenshots in $ART" >&2
-  exit 1
-}
-
-finish() {
-  local i
-  stop_wine
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${PIDS[i]}" 2>/dev/null || true
-    wait "${PIDS[i]}" 2>/dev/null || true
-  done
-}
-trap finish EXIT
-
-# Takes a screenshot into SHOT.
-shot() {
-  SHOTS=$((SHOTS + 1))
-  SHOT=$ART/$(printf '%02d' "$SHOTS")-$1.png
-  import -window root -depth 8 "$SHOT"
-}
-
-pixel() {
-  convert "$SHOT" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" \
-    info:
-}
+trap 'stop_wine; stop_started' EXIT
 
 # Whether every cell given as x,y shows the colour.
 cells_are() {
   local colour=$1 cell
   shift
   for cell in "$@"; do
-    [ "$(pixel $((FX + ${cell%,*})) $((FY + ${cell#*,})))" = "$colour" ] || return 1
+    [ "$(pixel "$SHOT" $((FX + ${cell%,*})) $((FY + ${cell#*,})))" = "$colour" ] || return 1
   done
 }
 
@@ -67,14 +36,12 @@ reads() {
   [[ $TEXT == $pattern ]]
 }
 
-# Takes screenshots until the check holds of one, for at most 20 seconds.
-wait_for() {
-  local name=$1 deadline=$((SECONDS + 20))
+# Takes screenshots (named by the first argument) until the check that follows holds of one.
+wait_for() { wait_until shot_then "$@"; }
+shot_then() {
+  shot "$1"
   shift
-  until shot "$name" && "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
+  "$@"
 }
 
 click_cell() {
@@ -99,35 +66,31 @@ counter() {
 # The Wine prefix first, which takes a while when it is new; then the private X server, and the
 # program in a Wine desktop that fills it.
 "$scripts/wine-run.sh"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ART/display" >"$ART/xvfb.log" 2>&1 &
-PIDS+=($!)
-wait_until grep -q '^[0-9]' "$ART/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$ART/display")"
-export DISPLAY
+start_xvfb 1024x768x24
 start_wine_desktop "$exe" 1024x768
 PROGRAM=$WINE_PID
-PIDS+=("$PROGRAM")
+STARTED_PIDS+=("$PROGRAM")
 
 # Whether the field's bounding box matches the pattern.
 # shellcheck disable=SC2053 # the pattern is a glob
 field_shows() { [[ $(field_box) == $1 ]]; }
-wait_for start field_shows "480x320+*" || fail "no 480 x 320 field appeared"
+wait_for start field_shows "480x320+*" || fail "$SHOT" "no 480 x 320 field appeared"
 read -r FX FY < <(field_box | awk -F+ '{print $2, $3}')
 FIELD_HEIGHT=320
-cells_are "$BLACK" 0,0 479,0 0,319 479,319 240,160 || fail "the first field is not empty in $SHOT"
+cells_are "$BLACK" 0,0 479,0 0,319 479,319 240,160 || fail "$SHOT" "the first field is not empty"
 pass "the empty 480 x 320 field shows at $FX, $FY"
 
 desktop=$(xdotool search --name "$WINE_DESKTOP" | head -n1)
 xdotool windowfocus --sync "$desktop"
 click_cell 10,10
-wait_for click cells_are "$WHITE" 10,10 || fail "a click made no live cell in $SHOT"
-cells_are "$BLACK" 11,10 10,11 || fail "a click made more than one cell live in $SHOT"
+wait_for click cells_are "$WHITE" 10,10 || fail "$SHOT" "a click made no live cell"
+cells_are "$BLACK" 11,10 10,11 || fail "$SHOT" "a click made more than one cell live"
 pass "a left click makes the cell under the pointer live"
 
 wait_for caption reads "*CellarionforWindows*" active_caption eng ||
-  fail "the caption reads '$TEXT' in $SHOT"
+  fail "$SHOT" "the caption reads '$TEXT'"
 pass "the caption reads Cellarion for Windows"
-reads Generation:0 counter || fail "the counter reads '$TEXT' in $SHOT"
+reads Generation:0 counter || fail "$SHOT" "the counter reads '$TEXT'"
 pass "the counter reads Generation: 0"
 
 # Three clicks this close together would make double clicks, which edit nothing: a drag draws,
@@ -135,12 +98,12 @@ pass "the counter reads Generation: 0"
 xdotool mousemove $((FX + 200)) $((FY + 150)) mousedown 1 sleep 0.2 \
   mousemove $((FX + 201)) $((FY + 150)) sleep 0.2 mousemove $((FX + 202)) $((FY + 150)) \
   sleep 0.2 mouseup 1
-wait_for drag cells_are "$WHITE" 200,150 201,150 202,150 || fail "the drag drew no row in $SHOT"
-cells_are "$BLACK" 201,149 201,151 || fail "the drag drew more than its row in $SHOT"
+wait_for drag cells_are "$WHITE" 200,150 201,150 202,150 || fail "$SHOT" "the drag drew no row"
+cells_are "$BLACK" 201,149 201,151 || fail "$SHOT" "the drag drew more than its row"
 menu_command g
-wait_for step reads Generation:1 counter || fail "after a step the counter reads '$TEXT' in $SHOT"
+wait_for step reads Generation:1 counter || fail "$SHOT" "after a step the counter reads '$TEXT'"
 if ! cells_are "$WHITE" 201,149 201,150 201,151 || ! cells_are "$BLACK" 200,150 202,150 10,10; then
-  fail "the step did not turn the blinker in $SHOT"
+  fail "$SHOT" "the step did not turn the blinker"
 fi
 pass "a drag draws a blinker; Step One Generation turns it and counts 1"
 
@@ -148,48 +111,49 @@ menu_command s
 sleep 1
 menu_command p
 sleep 0.5
-wait_for paused reads "Generation:*" counter || fail "after running the counter reads '$TEXT'"
+wait_for paused reads "Generation:*" counter || fail "$SHOT" "after running the counter reads '$TEXT'"
 generation=${TEXT#Generation:}
 if ! [[ $generation =~ ^[0-9]+$ ]] || [ "$generation" -le 16 ]; then
-  fail "after running, the counter reads '$TEXT' in $SHOT"
+  fail "$SHOT" "after running, the counter reads '$TEXT'"
 fi
-cells_are "$WHITE" 201,150 || fail "the blinker's middle cell is dead in $SHOT"
+cells_are "$WHITE" 201,150 || fail "$SHOT" "the blinker's middle cell is dead"
 pass "Start runs generations ($generation in a second) and Pause stops them"
 
 menu_command f
 wait_for dialog reads "*フィールドサイズの入力*" active_caption jpn ||
-  fail "no Field Size dialog: the active caption reads '$TEXT' in $SHOT"
+  fail "$SHOT" "no Field Size dialog: the active caption reads '$TEXT'"
 wait_for dialog-label reads "*W)フィールド*" line_below_caption jpn ||
-  fail "the dialog's first label reads '$TEXT' in $SHOT"
+  fail "$SHOT" "the dialog's first label reads '$TEXT'"
 pass "the Field Size dialog shows its Japanese caption and label"
 
 xdotool key ctrl+a
 xdotool type 0
 xdotool key Return
 wait_for box reads "*エラー*" active_caption jpn ||
-  fail "no message box for width 0: the active caption reads '$TEXT' in $SHOT"
+  fail "$SHOT" "no message box for width 0: the active caption reads '$TEXT'"
 wait_for box-text reads "*小さすぎます" line_below_caption jpn ||
-  fail "the message box reads '$TEXT' in $SHOT"
+  fail "$SHOT" "the message box reads '$TEXT'"
 pass "width 0 is refused with the Japanese message box エラー / 値が小さすぎます"
 
 xdotool key Return
 wait_for dialog-again reads "*フィールドサイズの入力*" active_caption jpn ||
-  fail "the dialog did not come back after the message box in $SHOT"
+  fail "$SHOT" "the dialog did not come back after the message box"
 xdotool key ctrl+a
 xdotool type 64
 xdotool key Tab ctrl+a
 xdotool type 32
 xdotool key Return
-wait_for resized field_shows "64x32+$FX+$FY" || fail "the field did not become 64 x 32 in $SHOT"
+wait_for resized field_shows "64x32+$FX+$FY" || fail "$SHOT" "the field did not become 64 x 32"
 FIELD_HEIGHT=32
 wait_for counter-below reads "Generation:$generation" counter ||
-  fail "after the resize the counter reads '$TEXT' in $SHOT"
+  fail "$SHOT" "after the resize the counter reads '$TEXT'"
 pass "OK on 64 x 32 empties the field at the new size and keeps the counter below it"
 
 xdotool key alt+f
 sleep 0.3
 xdotool key q
 program_ended() { ! kill -0 "$PROGRAM" 2>/dev/null; }
-wait_until program_ended || fail "File > Quit did not end the program"
-wait "$PROGRAM" || fail "the program's Wine desktop ended with status $?"
+wait_until program_ended || fail "" "File > Quit did not end the program"
+wait "$PROGRAM" || fail "" "the program's Wine desktop ended with status $?"
+forget_pid "$PROGRAM"
 pass "File > Quit ends the program"
