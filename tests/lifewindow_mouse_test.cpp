@@ -88,7 +88,7 @@ void PrintTo(const ClickCase& c, std::ostream* out) {
 
 class LifeWindowClick : public ::testing::TestWithParam<ClickCase> {};
 
-// The plane lies wholly inside one 64 KiB block, so the cell's paint is one strip.
+// The plane lies wholly inside one 64 KiB segment, so the cell's paint is one strip.
 TEST_P(LifeWindowClick, EditsTheCellUnderThePointerAndPaintsItAtOnce) {
   const ClickCase& c = GetParam();
   const lifewindowtest::TPlacedPlaneAllocator allocator(0);

@@ -1,4 +1,4 @@
-// Painting of the field window: the strips cut at 64 KiB blocks, the pixels a person sees, the
+// Painting of the field window: the strips cut at 64 KiB segments, the pixels a person sees, the
 // counter line, and a paint that fails half-way.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ using lifewindowtest::TPlacedPlaneAllocator;
 using lifewindowtest::TScreen;
 using lifewindowtest::TTestLifeWindow;
 
-using lifewindowtest::kBlockSize;
+using lifewindowtest::kSegmentSize;
 constexpr std::size_t kRow240 = 240 * 68;  // the first byte of row 240 of the default field
 
 // Live cells all over the field, with every column and row of the field in use somewhere.
@@ -67,11 +67,11 @@ void PrintTo(const StripCase& c, std::ostream* out) {
 
 class LifeWindowStrips : public ::testing::TestWithParam<StripCase> {};
 
-TEST_P(LifeWindowStrips, CutThePaintAtTheBlockBoundaryInOrder) {
+TEST_P(LifeWindowStrips, CutThePaintAtTheSegmentBoundaryInOrder) {
   const StripCase& c = GetParam();
   TPlacedPlaneAllocator allocator(c.Boundary);
   TTestLifeWindow window;
-  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(window.Game.Cells + c.Boundary) % kBlockSize, 0u);
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(window.Game.Cells + c.Boundary) % kSegmentSize, 0u);
   SetPattern(window.Game);
   window.Show();
   TBlitRecorder recorder;
@@ -137,10 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kRow240,
                   {0, 200, 480, 240},
                   {{0, 200, 480, 240}}},
-        StripCase{"PlaneWhollyInsideOneBlock", 0, kClient, {{0, 0, 480, 320}}}),
+        StripCase{"PlaneWhollyInsideOneSegment", 0, kClient, {{0, 0, 480, 320}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// A 4096 x 400 plane spans four blocks. With one boundary at its start the others lie 16, 32
+// A 4096 x 400 plane spans four segments. With one boundary at its start the others lie 16, 32
 // and 48 bytes into rows 126, 252 and 378, and each of those rows splits the strips once more.
 TEST(LifeWindowTallFieldStrips, CutThePaintAtEveryBoundaryInOrder) {
   TPlacedPlaneAllocator allocator(0, 6);
@@ -234,7 +234,7 @@ void PrintTo(const AreaCase& c, std::ostream* out) {
 class LifeWindowPaintArea : public ::testing::TestWithParam<AreaCase> {};
 
 // The cells are set after the first paint, so the screen shows them only where painted again.
-// The plane lies wholly inside one block, so no boundary splits the strips.
+// The plane lies wholly inside one segment, so no boundary splits the strips.
 TEST_P(LifeWindowPaintArea, DrawsTheFieldPartOfThePaintRectangleOnly) {
   const AreaCase& c = GetParam();
   TPlacedPlaneAllocator allocator(0);

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kBandRows = 16;
+constexpr int kRepaintBandRows = 16;
 
 // The bounding box of the words changed in rows y to y + 15, over all 16 rows, or an empty
 // rectangle when none changed. An empty row's range (Limit - 1, -1) never widens the box.
 TRect ChangedBand(const TRangeSet& changed, int y) {
-  const int end = std::min(y + kBandRows, changed.Count);
+  const int end = std::min(y + kRepaintBandRows, changed.Count);
   int minFirst = changed.Limit;
   int maxLast = -1;
   for (int row = y; row < end; ++row) {
@@ -24,7 +24,7 @@ TRect ChangedBand(const TRangeSet& changed, int y) {
   if (maxLast < 0) {
     return TRect();
   }
-  return TRect(32 * minFirst - 32, y, 32 * maxLast, y + kBandRows);
+  return TRect(32 * minFirst - 32, y, 32 * maxLast, y + kRepaintBandRows);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ LRESULT TLifeWindow::EvLifeStep(WPARAM, LPARAM) {
 // screen keeps up with the field.
 void TLifeWindow::StepAndRefresh() {
   Game.NextGeneration();
-  for (int y = 0; y < Game.Height; y += kBandRows) {
+  for (int y = 0; y < Game.Height; y += kRepaintBandRows) {
     const TRect band = ChangedBand(Game.Changed, y);
     if (!band.IsEmpty()) {
       InvalidateRect(HWindow, &band, FALSE);

@@ -2,7 +2,7 @@
 //
 // A run of plane rows is handed to the platform in place as the scan lines of a monochrome
 // bitmap Width + 64 pixels wide, so a strip costs one bitmap, one memory context and one BitBlt.
-// Strips are cut so that the bytes of a strip never lie in two 64 KiB blocks of memory.
+// Strips are cut so that the bytes of a strip never lie in two 64 KiB segments of memory.
 #include <algorithm>
 #include <cstdint>
 
@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr std::uintptr_t kBlockSize = 0x10000;
+constexpr std::uintptr_t kSegmentSize = 0x10000;
 
-std::uintptr_t BlockOf(const std::uint8_t* byte) {
-  return reinterpret_cast<std::uintptr_t>(byte) & ~(kBlockSize - 1);
+std::uintptr_t SegmentOf(const std::uint8_t* byte) {
+  return reinterpret_cast<std::uintptr_t>(byte) & ~(kSegmentSize - 1);
 }
 
 std::uintptr_t AddressOf(const std::uint8_t* byte) {
@@ -36,7 +36,7 @@ void TLifeWindow::Paint(TDC& dc, bool, TRect& rect) {
   }
 }
 
-// Draws the rows wholly before the next block boundary as one strip (none when the boundary lies
+// Draws the rows wholly before the next segment boundary as one strip (none when the boundary lies
 // in the first row), the row that holds the boundary as one or two single-row strips, and the
 // rows after it by recursion, so each further boundary adds one level.
 void TLifeWindow::PaintField(TDC& dc, const TRect& strip) {
@@ -46,23 +46,23 @@ void TLifeWindow::PaintField(TDC& dc, const TRect& strip) {
   const int l = strip.left, t = strip.top, r = strip.right, b = strip.bottom;
   const std::uint8_t* const first = Game.Cells + t * Game.Stride;
   const std::uint8_t* const last = Game.Cells + b * Game.Stride - 1;
-  if (BlockOf(first) == BlockOf(last)) {
+  if (SegmentOf(first) == SegmentOf(last)) {
     BlitStrip(dc, strip);
     return;
   }
-  const std::uintptr_t boundary = BlockOf(first) + kBlockSize;
+  const std::uintptr_t boundary = SegmentOf(first) + kSegmentSize;
   const int s = t + static_cast<int>((boundary - AddressOf(first)) / Game.Stride);
   BlitStrip(dc, TRect(l, t, r, s));
   // Row s holds the boundary. When its bytes, from that of cell (l, s) to just past that of cell
-  // (r - 1, s), lie in two blocks, it is split at its first column whose byte lies past the
+  // (r - 1, s), lie in two segments, it is split at its first column whose byte lies past the
   // boundary.
   const std::uint8_t* const row = Game.Cells + s * Game.Stride;
   const std::uint8_t* const firstByte = row + (l + 32) / 8;
   const std::uint8_t* const pastLastByte = row + (r + 39) / 8;
-  if (BlockOf(firstByte) == BlockOf(pastLastByte)) {
+  if (SegmentOf(firstByte) == SegmentOf(pastLastByte)) {
     BlitStrip(dc, TRect(l, s, r, s + 1));
   } else {
-    const std::uintptr_t before = BlockOf(firstByte) + kBlockSize - AddressOf(firstByte);
+    const std::uintptr_t before = SegmentOf(firstByte) + kSegmentSize - AddressOf(firstByte);
     const int x = (l + 8 * static_cast<int>(before)) & ~7;
     BlitStrip(dc, TRect(l, s, x, s + 1));
     BlitStrip(dc, TRect(x, s, r, s + 1));
