@@ -51,6 +51,12 @@ TEST(LifeGame, StartsWithoutPlanesOrGeometry) {
   EXPECT_EQ(game.WordsPerRow, 0);
 }
 
+// The step starts on the path of the widest instructions the processor has; tests that set
+// another path put it back after them.
+TEST(LifeGame, StartsOnTheWidestPathThatTheProcessorSupports) {
+  EXPECT_EQ(TLifeGame::Path, lifetest::SupportedPaths().back());
+}
+
 TEST(LifeGame, GivesBackAllItsMemoryWhenDestroyed) {
   RecordingAllocator allocator;
   {

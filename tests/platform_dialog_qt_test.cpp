@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -172,6 +174,57 @@ TEST_F(DialogInput, AnEditTakesNoMoreOfAnEntryThanItShows) {
       EXPECT_EQ(value, c.Value);
     }
   }
+}
+
+// The first column of the edit's grab, past its frame, that holds ink.
+int FirstInkColumn(QLineEdit* edit) {
+  const QImage image = edit->grab().toImage();
+  for (int x = 2; x < image.width() - 2; ++x)
+    for (int y = 2; y < image.height() - 2; ++y)
+      if (qGray(image.pixel(x, y)) < 128)
+        return x;
+  return -1;
+}
+
+// What fits is what the edit shows inside its margins and beside its cursor: a full edit does
+// not scroll, so its first character stands where it stands alone. The dots after it are
+// narrower than the margins, so that one too many would scroll it.
+TEST_F(DialogInput, AFullEditShowsItsFirstCharacterWhereItStandsAlone) {
+  TTestDialog dialog;
+  int alone = -1, full = -1;
+  Run(dialog, [&](QDialog* d, HWND h) {
+    auto* edit = qobject_cast<QLineEdit*>(d->focusWidget());
+    ASSERT_NE(edit, nullptr);
+    SetDlgItemText(h, WidthItem, "1");
+    alone = FirstInkColumn(edit);
+    QTest::keyClicks(edit, QString(300, '.'));
+    full = FirstInkColumn(edit);
+  });
+  EXPECT_GT(alone, 2);
+  EXPECT_EQ(full, alone);
+}
+
+// Win32 drops what is typed into a full edit, wherever the cursor stands: the text stays as it
+// was and the cursor where it was, at the end after an overflow.
+TEST_F(DialogInput, AFullEditDropsWhatIsTypedIntoItAndKeepsTheCursor) {
+  TTestDialog dialog;
+  QString full, after;
+  int endCursor = -1, middleCursor = -1;
+  Run(dialog, [&](QDialog* d, HWND) {
+    auto* edit = qobject_cast<QLineEdit*>(d->focusWidget());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QString("1234567890").repeated(30));
+    full = edit->text();
+    endCursor = edit->cursorPosition();
+    edit->setCursorPosition(1);
+    QTest::keyClicks(edit, "5");
+    after = edit->text();
+    middleCursor = edit->cursorPosition();
+  });
+  EXPECT_LT(full.size(), 300);
+  EXPECT_EQ(endCursor, full.size());
+  EXPECT_EQ(after.toStdString(), full.toStdString());
+  EXPECT_EQ(middleCursor, 1);
 }
 
 TEST_F(DialogInput, LabelMnemonicsMoveTheFocusToTheFollowingEdit) {
@@ -372,6 +425,26 @@ TEST(MessageBoxDisplay, IsWideEnoughForItsCaptionAndItsOkButtonHasNoIcon) {
     EXPECT_FALSE(look.ButtonHasIcon) << DecodeText(c.Caption);
   }
   QApplication::setStyle(style);
+}
+
+// Inside its margins the box leaves a long caption room for the icon and the three frame buttons
+// beside it, squares as high as a title bar, which stands 4 pixels above and below its text.
+TEST(MessageBoxDisplay, LeavesALongCaptionRoomForTheIconAndThreeFrameButtons) {
+  const char* caption = "A caption far longer than the text of its box";
+  int inside = 0;
+  SetModalHook([&](const TModalInfo& info) {
+    if (auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window))) {
+      const QMargins margins = box->layout()->contentsMargins();
+      inside = box->width() - margins.left() - margins.right();
+    }
+    EndDialog(info.Window, IDOK);
+  });
+  MessageBox(nullptr, "x", caption, MB_OK);
+  SetModalHook(nullptr);
+  QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  EXPECT_GE(inside, title.horizontalAdvance(caption) + 4 * (title.height() + 8));
 }
 
 TEST(MessageBoxDisplay, PressingItsOkButtonEndsTheBoxWithIdOk) {

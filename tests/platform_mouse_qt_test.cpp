@@ -150,6 +150,42 @@ TEST(MouseInput, PointBetweenPixelCentresIsThePixelItLiesIn) {
   }
 }
 
+struct TStaleFractionCase {
+  const char* Name;
+  bool OtherWindow;  // whether another window saw the fractional position
+  QPointF WindowAt;
+  QPoint PressAt;
+};
+
+// The fraction of a window's event belongs to that event alone: a press sent to the widget
+// keeps its own point after the window saw the pointer elsewhere, and after another window saw
+// it within half a pixel of the press.
+TEST(MouseInput, PressSentToTheWidgetTakesNoFractionOfAnotherEvent) {
+  const TStaleFractionCase cases[] = {
+      {"an earlier event of the window", false, {12.75, 34.5}, {40, 20}},
+      {"an event of another window", true, {11.6, 34.0}, {12, 34}},
+  };
+  for (const TStaleFractionCase& c : cases) {
+    TMouseWindow window, other;
+    QWindow* seen = c.OtherWindow ? other.Window() : window.Window();
+    QMouseEvent move(QEvent::MouseMove, c.WindowAt, seen->mapToGlobal(c.WindowAt), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(seen, &move);
+    window.Messages.clear();
+    const QPointF at(c.PressAt);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window.Widget()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Widget(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window.Widget()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Widget(), &release);
+    ASSERT_FALSE(window.Messages.empty()) << c.Name;
+    EXPECT_EQ(window.Messages.front(),
+              (TMouseMessage{'L', MK_LBUTTON, c.PressAt.x(), c.PressAt.y()}))
+        << c.Name;
+  }
+}
+
 TEST(MouseInput, DragPastTheTopLeftGivesNegativePoints) {
   TMouseWindow window;
   QTest::mousePress(window.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
