@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resourceids.h"
 #include "platform/dialog.h"
 #include "platform/qt/qtwindow.h"
 #include "platform/testing.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int WidthItem = 111;
-constexpr int HeightItem = 112;
 constexpr int NotEnded = -2;
 
 class TTestDialog : public TDialog {
@@ -128,8 +127,8 @@ TEST_F(DialogInput, TypingGoesToTheFirstTabStopAtFirst) {
   int width = 0, height = -1;
   Run(dialog, [&](QDialog* d, HWND h) {
     QTest::keyClicks(d->focusWidget(), "57");
-    width = int(GetDlgItemInt(h, WidthItem, nullptr, TRUE));
-    height = int(GetDlgItemInt(h, HeightItem, nullptr, TRUE));
+    width = int(GetDlgItemInt(h, IDC_FIELDWIDTH, nullptr, TRUE));
+    height = int(GetDlgItemInt(h, IDC_FIELDHEIGHT, nullptr, TRUE));
   });
   EXPECT_EQ(width, 57);
   EXPECT_EQ(height, 0);
@@ -165,7 +164,7 @@ TEST_F(DialogInput, AnEditTakesNoMoreOfAnEntryThanItShows) {
       text = edit->text();
       shownWidth = edit->fontMetrics().horizontalAdvance(text);
       room = edit->width();
-      value = int(GetDlgItemInt(h, WidthItem, nullptr, TRUE));
+      value = int(GetDlgItemInt(h, IDC_FIELDWIDTH, nullptr, TRUE));
     });
     EXPECT_FALSE(text.isEmpty());
     EXPECT_LT(text.size(), 300);
@@ -195,7 +194,7 @@ TEST_F(DialogInput, AFullEditShowsItsFirstCharacterWhereItStandsAlone) {
   Run(dialog, [&](QDialog* d, HWND h) {
     auto* edit = qobject_cast<QLineEdit*>(d->focusWidget());
     ASSERT_NE(edit, nullptr);
-    SetDlgItemText(h, WidthItem, "1");
+    SetDlgItemText(h, IDC_FIELDWIDTH, "1");
     alone = FirstInkColumn(edit);
     QTest::keyClicks(edit, QString(300, '.'));
     full = FirstInkColumn(edit);
@@ -231,8 +230,8 @@ TEST_F(DialogInput, LabelMnemonicsMoveTheFocusToTheFollowingEdit) {
   TTestDialog dialog;
   std::vector<std::string> focus;
   Run(dialog, [&](QDialog* d, HWND h) {
-    SetDlgItemText(h, WidthItem, "w");
-    SetDlgItemText(h, HeightItem, "h");
+    SetDlgItemText(h, IDC_FIELDWIDTH, "w");
+    SetDlgItemText(h, IDC_FIELDHEIGHT, "h");
     focus.push_back(Focus(d));
     QTest::keyClick(d->focusWidget(), Qt::Key_H, Qt::AltModifier);
     focus.push_back(Focus(d));
@@ -248,7 +247,7 @@ TEST_F(DialogInput, AltWithALetterThatIsNoMnemonicTypesNothing) {
   TTestDialog dialog;
   std::string text;
   Run(dialog, [&](QDialog* d, HWND h) {
-    SetDlgItemText(h, WidthItem, "");
+    SetDlgItemText(h, IDC_FIELDWIDTH, "");
     for (Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_Z, Qt::Key_1})
       QTest::keyClick(d->focusWidget(), key, Qt::AltModifier);
     QTest::keyClicks(d->focusWidget(), "cx");
@@ -261,8 +260,8 @@ TEST_F(DialogInput, TabMovesThroughTheControlsInTemplateOrder) {
   TTestDialog dialog;
   std::vector<std::string> focus;
   Run(dialog, [&](QDialog* d, HWND h) {
-    SetDlgItemText(h, WidthItem, "w");
-    SetDlgItemText(h, HeightItem, "h");
+    SetDlgItemText(h, IDC_FIELDWIDTH, "w");
+    SetDlgItemText(h, IDC_FIELDHEIGHT, "h");
     for (int i = 0; i < 6; ++i) {
       focus.push_back(Focus(d));
       QTest::keyClick(d->focusWidget(), Qt::Key_Tab);

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/resourceids.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"
 #include "platform/winapi.h"
 
 namespace {
-
-// The template's two edit items.
-constexpr int WidthItem = 111;
-constexpr int HeightItem = 112;
 
 // A dialog over DIALOG_FIELDSIZE whose CanClose answers as the test says, and counts its calls.
 class TTestDialog : public TDialog {
@@ -80,13 +77,13 @@ TEST_F(Dialogs, SetupWindowRunsOnceTheItemsExistAndBeforeTheDialogShows) {
   int setups = 0;
   dialog.OnSetup = [&](HWND h) {
     ++setups;
-    SetDlgItemInt(h, WidthItem, 480, TRUE);
-    SetDlgItemInt(h, HeightItem, 320, TRUE);
+    SetDlgItemInt(h, IDC_FIELDWIDTH, 480, TRUE);
+    SetDlgItemInt(h, IDC_FIELDHEIGHT, 320, TRUE);
   };
   int width = 0, height = 0;
   Run(dialog, [&](const TModalInfo& info) {
-    width = int(GetDlgItemInt(info.Window, WidthItem, nullptr, TRUE));
-    height = int(GetDlgItemInt(info.Window, HeightItem, nullptr, TRUE));
+    width = int(GetDlgItemInt(info.Window, IDC_FIELDWIDTH, nullptr, TRUE));
+    height = int(GetDlgItemInt(info.Window, IDC_FIELDHEIGHT, nullptr, TRUE));
     EndDialog(info.Window, IDOK);
   });
   EXPECT_EQ(setups, 1);
@@ -106,11 +103,11 @@ TEST_F(Dialogs, SetDlgItemIntWritesSignedDecimalThatGetDlgItemIntReadsBack) {
   TTestDialog dialog;
   Run(dialog, [&](const TModalInfo& info) {
     for (int v : values) {
-      SetDlgItemInt(info.Window, WidthItem, UINT(v), TRUE);
+      SetDlgItemInt(info.Window, IDC_FIELDWIDTH, UINT(v), TRUE);
       TIntRead read;
-      read.Value = int(GetDlgItemInt(info.Window, WidthItem, &read.Translated, TRUE));
+      read.Value = int(GetDlgItemInt(info.Window, IDC_FIELDWIDTH, &read.Translated, TRUE));
       char text[32] = {};
-      GetDlgItemText(info.Window, WidthItem, text, sizeof text);
+      GetDlgItemText(info.Window, IDC_FIELDWIDTH, text, sizeof text);
       read.Text = text;
       reads.push_back(read);
     }
@@ -166,8 +163,8 @@ TEST_F(Dialogs, GetDlgItemIntReadsBlanksASignAndDigitsUpToTheFirstOtherCharacter
   TTestDialog dialog;
   Run(dialog, [&](const TModalInfo& info) {
     for (const TParseCase& c : cases) {
-      SetDlgItemText(info.Window, HeightItem, c.Text.c_str());
-      values.push_back(int(GetDlgItemInt(info.Window, HeightItem, nullptr, TRUE)));
+      SetDlgItemText(info.Window, IDC_FIELDHEIGHT, c.Text.c_str());
+      values.push_back(int(GetDlgItemInt(info.Window, IDC_FIELDHEIGHT, nullptr, TRUE)));
     }
     EndDialog(info.Window, IDOK);
   });
@@ -181,9 +178,9 @@ TEST_F(Dialogs, GetDlgItemIntTellsWhetherTheTextHadANumber) {
   TTestDialog dialog;
   Run(dialog, [&](const TModalInfo& info) {
     for (const char* text : {"480", "-5", "", "abc", "-"}) {
-      SetDlgItemText(info.Window, WidthItem, text);
+      SetDlgItemText(info.Window, IDC_FIELDWIDTH, text);
       BOOL ok = -1;
-      GetDlgItemInt(info.Window, WidthItem, &ok, TRUE);
+      GetDlgItemInt(info.Window, IDC_FIELDWIDTH, &ok, TRUE);
       translated.push_back(ok);
     }
     EndDialog(info.Window, IDOK);
@@ -231,7 +228,7 @@ TEST_F(Dialogs, OkThatCanCloseRefusesLeavesTheDialogRunning) {
 
 TEST_F(Dialogs, ItemThatDoesNotExistReadsAsNoNumber) {
   TTestDialog dialog;
-  EXPECT_FALSE(SetDlgItemInt(dialog.HWindow, WidthItem, 5, TRUE));
+  EXPECT_FALSE(SetDlgItemInt(dialog.HWindow, IDC_FIELDWIDTH, 5, TRUE));
   std::vector<UINT> values;
   std::vector<BOOL> translated;
   Run(dialog, [&](const TModalInfo& info) {
