@@ -253,7 +253,8 @@ cell_is() {
   [ "$(pixel "$SHOT" "$(cell_x "$1")" "$(cell_y "$2")")" = "$3" ]
 }
 
-# Drags with a button along a row of cells, waiting for each cell to show the button's colour.
+# Drags with a button (1 makes cells live, 3 dead) along field row y from cell `from` to cell
+# `to` (arguments: button y from to), waiting for each cell to show the button's colour.
 drag_row() {
   local button=$1 y=$2 from=$3 to=$4 colour=$WHITE x
   [ "$button" = 3 ] && colour=$BLACK
