@@ -173,12 +173,14 @@ void TLifeGame::NextGeneration() {
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
 }
 
-// The phases visit only the summary words marked in MarkedWords and the words beside them, so a
-// still field, or one that repeats every two generations, costs next to nothing. Afterwards the
+// The phases visit only the summary words marked in MarkedWords and those beside them that hold
+// a row next to a marked one, so a still field, or one that repeats every two generations, costs
+// next to nothing. Afterwards the
 // words that hold a mark again are marked for the next step.
 void TLifeGame::StepMarkedRows() {
   const std::size_t count = SummaryWords(Height);
-  const TWordSet words = TWordSet{{MarkedWords[0], MarkedWords[1]}}.Around(count);
+  const TWordSet words =
+      WordsNear(TWordSet{{MarkedWords[0], MarkedWords[1]}}, DirtyRows, ActiveRows, count);
   MarkedWords[0] = MarkedWords[1] = 0;
   SpreadCandidates(words);
   if (Height > 2) {

@@ -66,8 +66,8 @@
 // it, and whoever writes Changed.Ranges directly sets the row's bit as well. Private summaries of
 // the same shape mark the rows whose Changed range was written since the last step began, the
 // rows with active blocks; a bit for each summary word marks those that hold a bit of either,
-// and the step looks only at them and the words beside them, so a still field, or one that only
-// repeats every two generations, costs a few operations.
+// and the step looks only at them and at a word beside one where a marked row borders on it, so
+// a still field, or one that only repeats every two generations, costs a few operations.
 //
 // Within a row the field keeps, privately, a bit for each block of 256 cells (8 words) that the
 // next step evaluates in it and in the rows above and below: the blocks that hold a word whose
@@ -242,7 +242,8 @@ class TLifeGame {
   // Whether row 0 or row Height - 1 has active blocks, which the next step takes from it.
   bool EdgeRowsActive = false;
   // A bit for each summary word, bit k % 64 of word k / 64 for word k, set for every word that
-  // holds a bit of DirtyRows or ActiveRows: the step visits only these and the words beside them.
+  // holds a bit of DirtyRows or ActiveRows: the step visits only these, and a word beside one
+  // where a marked row borders on it.
   std::uint64_t MarkedWords[2] = {0, 0};
 
   void ReleaseBuffers();

@@ -76,18 +76,6 @@ struct TWordSet {
 
   bool Any() const { return (Bits[0] | Bits[1]) != 0; }
   void Add(std::size_t k) { Bits[k / 64] |= std::uint64_t{1} << (k % 64); }
-  // The words of the set and those beside them, of the words 0 .. words - 1.
-  TWordSet Around(std::size_t words) const {
-    TWordSet around = {{Bits[0] | Bits[0] << 1 | Bits[0] >> 1 | Bits[1] << 63,
-                        Bits[1] | Bits[1] << 1 | Bits[1] >> 1 | Bits[0] >> 63}};
-    if (words < 64) {
-      around.Bits[0] &= ~(~std::uint64_t{0} << words);
-      around.Bits[1] = 0;
-    } else if (words < 128) {
-      around.Bits[1] &= ~(~std::uint64_t{0} << (words - 64));
-    }
-    return around;
-  }
   // Calls visit(k) for every word k of the set, in ascending order.
   template <typename Visit>
   void ForEach(Visit visit) const {
@@ -98,6 +86,24 @@ struct TWordSet {
     }
   }
 };
+
+// The words of `marked` and those beside them that hold a row next to a row of either summary
+// in a marked word: the word before where a word's first row is marked, the word after where its
+// last row is. A marked word's neighbours need a visit only for those rows.
+inline TWordSet WordsNear(const TWordSet& marked, const std::uint32_t* first,
+                          const std::uint32_t* second, std::size_t words) {
+  TWordSet near = marked;
+  marked.ForEach([&](std::size_t k) {
+    const std::uint32_t rows = first[k] | second[k];
+    if ((rows & 1) != 0 && k > 0) {
+      near.Add(k - 1);
+    }
+    if (rows >> (kRowsPerWord - 1) != 0 && k + 1 < words) {
+      near.Add(k + 1);
+    }
+  });
+  return near;
+}
 
 // Calls visit(y) for the row of every bit set in `bits`, word k of a summary, in ascending order.
 template <typename Visit>
