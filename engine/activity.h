@@ -79,6 +79,9 @@ class TChangedWords {
     }
   }
   bool Any() const { return (Bits[0] | Bits[1]) != 0; }
+  bool operator!=(const TChangedWords& other) const {
+    return ((Bits[0] ^ other.Bits[0]) | (Bits[1] ^ other.Bits[1])) != 0;
+  }
   // The first and the last word; the set has one.
   TRowRange Words() const {
     const int first = Bits[0] != 0 ? std::countr_zero(Bits[0]) : 64 + std::countr_zero(Bits[1]);

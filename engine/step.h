@@ -128,16 +128,35 @@ struct TLifeStep {
 
   // Row y's changed words: those the step evaluated are as it found them, the others changed as
   // they did in the step before, since the words around them repeat what they were two
-  // generations back. Its Changed range follows from them, and its blocks from the words it
-  // renewed and the edits made before the step, which the next step evaluates again.
+  // generations back. Its Changed range follows from them, and needs no look where they and the
+  // range are as the last step left them, without edits since. Its blocks follow from the words
+  // it renewed and the edits made before the step, which the next step evaluates again.
   template <typename Path>
   [[gnu::always_inline]] static void RecordRow(TLifeGame& game, std::int32_t y,
                                                const TRowChanges& changes,
                                                const TChangedWords& evaluated) {
     std::uint32_t* const kept = game.ChangedWords + 4 * static_cast<std::size_t>(y);
-    TChangedWords words = TChangedWords::Load(kept);
+    const TChangedWords before = TChangedWords::Load(kept);
+    TChangedWords words = before;
     words.Replace(evaluated, changes.Changed);
-    words.Store(kept);
+    const TBlocks edited = game.EditedBlocks[y];
+    if (edited != 0 || words != before) {
+      words.Store(kept);
+      RecordRange<Path>(game, y, words);
+    }
+    const unsigned renewed =
+        changes.Renewed.Any() ? changes.Renewed.Around(game.WordsPerRow - 2) : 0;
+    const auto blocks = static_cast<TBlocks>(renewed | edited);
+    game.EditedBlocks[y] = 0;
+    game.ActiveBlocks[y] = blocks;
+    if (blocks != 0) {
+      lifeengine::MarkRow(game.ActiveRows, y);
+    }
+  }
+
+  template <typename Path>
+  [[gnu::always_inline]] static void RecordRange(TLifeGame& game, std::int32_t y,
+                                                 const TChangedWords& words) {
     const TRowRange now = words.Any() ? words.Words() : TRowRange{game.WordsPerRow - 1, -1};
     TRowRange& range = game.Changed.Ranges[y];
     if (!lifeengine::SameRange(now, range)) {
@@ -145,14 +164,6 @@ struct TLifeStep {
       range = now;
       lifeengine::MarkRow(game.DirtyRows, y);
       lifeengine::MarkRowIf(game.ChangedRows, y, now.Last >= now.First);
-    }
-    const unsigned renewed =
-        changes.Renewed.Any() ? changes.Renewed.Around(game.WordsPerRow - 2) : 0;
-    const auto blocks = static_cast<TBlocks>(renewed | game.EditedBlocks[y]);
-    game.EditedBlocks[y] = 0;
-    game.ActiveBlocks[y] = blocks;
-    if (blocks != 0) {
-      lifeengine::MarkRow(game.ActiveRows, y);
     }
   }
 
