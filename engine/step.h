@@ -28,10 +28,12 @@ struct TLifeStep {
   using TChangedWords = lifeengine::TChangedWords;
   using TRowChanges = lifeengine::TRowChanges;
 
-  // The last row evaluated, and the blocks it had before the step replaced them.
+  // The last row evaluated, and the blocks it had before the step replaced them; and the most
+  // rows of the field that a band holds, worked out once a step.
   struct TProgress {
     std::int32_t Previous = -1;
     TBlocks PreviousBlocks = 0;
+    int BandRows = 1;
   };
   // A band lies within the rows of one summary word, and its rows of the plane it reads and the
   // one it writes fill at most half of a first-level cache of 32 KiB, so that each of its columns
@@ -47,6 +49,7 @@ struct TLifeStep {
   [[gnu::always_inline]] static void Evaluate(TLifeGame& game, const lifeengine::TWordSet& words) {
     const std::size_t summaryWords = lifeengine::SummaryWords(game.Height);
     TProgress progress;
+    progress.BandRows = std::clamp(kBandBytes / (2 * game.Stride), 1, kBandRows);
     std::size_t previous = ~std::size_t{0};
     std::uint32_t previousRows = 0;
     for (std::size_t half = 0; half < 2; ++half) {
@@ -82,7 +85,7 @@ struct TLifeStep {
   template <typename Path>
   [[gnu::always_inline]] static void EvaluateRun(TLifeGame& game, std::int32_t top, int count,
                                                  TProgress& progress) {
-    const int most = std::clamp(kBandBytes / (2 * game.Stride), 1, kBandRows);
+    const int most = progress.BandRows;
     TBlocks above =
         progress.Previous == top - 1 ? progress.PreviousBlocks : game.ActiveBlocks[top - 1];
     TBlocks here = game.ActiveBlocks[top];
