@@ -22,21 +22,33 @@ namespace lifeengine {
 constexpr int kBlockWords = 8;
 using TBlocks = std::uint16_t;
 
-// Bit k set where byte k of low, or byte k - 8 of high, is not zero.
-inline unsigned NonZeroBytes(std::uint64_t low, std::uint64_t high) {
+// For the 16 bytes of low and high (byte k of high as byte 8 + k): bit k of Any set where byte k
+// is not zero, of First where its lowest bit is set, of Last where its highest bit is set.
+struct TByteBits {
+  unsigned Any;
+  unsigned First;
+  unsigned Last;
+};
+
+inline TByteBits BytesOf(std::uint64_t low, std::uint64_t high) {
 #if defined(__SSE2__)
   const __m128i bytes = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
-  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) &
-         0xFFFF;
+  const auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
+  return {~mask(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) & 0xFFFF,
+          mask(_mm_slli_epi64(bytes, 7)), mask(bytes)};
 #else
-  const auto half = [](std::uint64_t x) {
+  // The low bit of byte k moves to bit 56 + k; no two of the partial products share a bit.
+  const auto lowBits = [](std::uint64_t x) {
+    return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+  };
+  const auto any = [&](std::uint64_t x) {
     x |= x >> 4;
     x |= x >> 2;
     x |= x >> 1;
-    // The low bit of byte k moves to bit 56 + k; no two of the partial products share a bit.
-    return static_cast<unsigned>(((x & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+    return lowBits(x);
   };
-  return half(low) | half(high) << 8;
+  return {any(low) | any(high) << 8, lowBits(low) | lowBits(high) << 8,
+          lowBits(low >> 7) | lowBits(high >> 7) << 8};
 #endif
 }
 
@@ -89,18 +101,12 @@ class TChangedWords {
     return {first + 1, last};
   }
   // The blocks that hold a word of the set or a field word beside one, of the field words
-  // 1 .. fieldWords.
+  // 1 .. fieldWords: a block's first word has the block before it beside it, its last word the
+  // block after it.
   unsigned Around(int fieldWords) const {
-    std::uint64_t low = Bits[0] | Bits[0] << 1 | Bits[0] >> 1 | Bits[1] << 63;
-    std::uint64_t high = Bits[1] | Bits[1] << 1 | Bits[1] >> 1 | Bits[0] >> 63;
-    // Only the word after the last field word can have been added, and it is no field word.
-    const unsigned beyond = static_cast<unsigned>(fieldWords);
-    if (beyond < 64) {
-      low &= ~(std::uint64_t{1} << beyond);
-    } else if (beyond < 128) {
-      high &= ~(std::uint64_t{1} << (beyond - 64));
-    }
-    return NonZeroBytes(low, high);
+    const TByteBits bytes = BytesOf(Bits[0], Bits[1]);
+    const unsigned blocks = bytes.Any | bytes.First >> 1 | bytes.Last << 1;
+    return blocks & ~(~0u << ((fieldWords + kBlockWords - 1) / kBlockWords));
   }
 
  private:
