@@ -241,6 +241,37 @@ TEST_F(FrameWindow, TheMainWindowActivatedUnderADialogGivesTheDialogTheFocusBack
   EXPECT_EQ(activeAfter, dialogWidget);
 }
 
+struct TMenuLoopEntry {
+  const char* Name;
+  std::function<void(QMainWindow*)> Enter;
+};
+
+// A dialog that opens in the menu loop (the command of an earlier choice handled while a burst of
+// keys has entered the loop again) ends it, as on Win32: once the dialog has gone the client has
+// the keyboard and its idle time again.
+TEST_F(FrameWindow, ADialogOpenedInTheMenuLoopEndsTheLoop) {
+  const TMenuLoopEntry entries[] = {
+      {"F10", [](QMainWindow* main) { QTest::keyClick(main, Qt::Key_F10); }},
+      {"Alt alone", [](QMainWindow* main) { QTest::keyClick(main, Qt::Key_Alt); }},
+      {"the Command popup open",
+       [](QMainWindow* main) { QTest::keyClick(main, Qt::Key_C, Qt::AltModifier); }},
+  };
+  for (const TMenuLoopEntry& entry : entries) {
+    SCOPED_TRACE(entry.Name);
+    entry.Enter(Main);
+    ASSERT_EQ(QApplication::focusWidget(), Main->menuBar());
+    SetModalHook([](const TModalInfo& info) { EndDialog(info.Window, IDCANCEL); });
+    TDialog dialog(&Client(), "DIALOG_FIELDSIZE");
+    dialog.Execute();
+    SetModalHook(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Client().HWindow));
+    Client().Log.clear();
+    App.IdleAction(0);
+    EXPECT_EQ(Client().Log, "i0");
+  }
+}
+
 std::string ActiveTitle(QMenuBar* bar) {
   return bar->activeAction() ? bar->activeAction()->text().toStdString() : "none";
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -91,6 +92,16 @@ void PostCommand(TFrameWindow& frame, UINT id) {
     PostMessage(frame.HWindow, WM_COMMAND, id, 0);
 }
 
+// Win32's menu loop ends when its window loses the activation, to a dialog opening over it say,
+// and the keyboard goes back to the client. Qt's menu bar gives it back only while its window is
+// active; otherwise the bar would still hold the keyboard once the window is active again, in a
+// menu loop that shows nothing and stops the frame's idle processing.
+void LeaveMenuLoop(QMenuBar* bar) {
+  auto* main = qobject_cast<QMainWindow*>(bar->window());
+  if (main && main->focusWidget() == bar && main->centralWidget())
+    main->centralWidget()->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 namespace qtplatform {
@@ -101,8 +112,10 @@ void BuildMenu(TFrameWindow& frame, QMenuBar* bar, const TMenuResource& menu) {
   bar->setStyle(style);
   bar->installEventFilter(new TMnemonicsUnderModal(bar));
   QObject::connect(qApp, &QApplication::focusChanged, bar, [&frame, bar](QWidget* old, QWidget*) {
-    if (old == bar)
-      SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0);
+    if (old != bar)
+      return;
+    LeaveMenuLoop(bar);
+    SendMessage(frame.HWindow, WM_EXITMENULOOP, 0, 0);
   });
   for (const TPopupResource& popup : menu.Popups) {
     QMenu* qmenu = bar->addMenu(Text(popup.Text));
