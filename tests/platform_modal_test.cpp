@@ -21,9 +21,25 @@ HWND MainWindow() {
 // What the client opens on its first idle time, and what it got back.
 struct TOpened {
   bool Box = false;  // a message box over the client; otherwise the Field Size dialog
+  std::function<void(HWND dialog)> AtSetup;  // what the dialog's SetupWindow does, if anything
   int Result = IDOK;
   bool DialogGone = false;  // the dialog object had no screen object left when it returned
   bool ClientLived = false;
+};
+
+// The Field Size dialog, with something done in its SetupWindow, before its modal loop runs.
+class TSetupDialog : public TDialog {
+ public:
+  TSetupDialog(TWindow* parent, std::function<void(HWND)> atSetup)
+      : TDialog(parent, "DIALOG_FIELDSIZE"), AtSetup(std::move(atSetup)) {}
+
+  void SetupWindow() override {
+    if (AtSetup)
+      AtSetup(HWindow);
+  }
+
+ private:
+  std::function<void(HWND)> AtSetup;
 };
 
 class TModalClient : public TWindow {
@@ -44,7 +60,7 @@ class TModalClient : public TWindow {
   int Open() {
     if (Opened.Box)
       return MessageBox("box over the client", "Error", MB_OK);
-    TDialog dialog(this, "DIALOG_FIELDSIZE");
+    TSetupDialog dialog(this, Opened.AtSetup);
     int result = dialog.Execute();
     Opened.DialogGone = dialog.HWindow == nullptr;
     return result;
@@ -121,6 +137,43 @@ TEST(ModalLoops, WindowsDestroyedInsideThemEndTheLoopsAndTheProgramEndsWithStatu
     EXPECT_EQ(opened.ClientLived, c.ProgramGoesOn);
     EXPECT_EQ(app.GetMainWindow()->HWindow, nullptr);
     EXPECT_EQ(app.Client->HWindow, nullptr);
+  }
+}
+
+void PostCloseToMainWindow(HWND) {
+  PostMessage(MainWindow(), WM_CLOSE, 0, 0);
+}
+
+void DestroyMainWindow(HWND) {
+  DestroyWindow(MainWindow());
+}
+
+struct TSetupCase {
+  const char* Name;
+  std::function<void(HWND dialog)> AtSetup;
+  bool ProgramGoesOn;
+};
+
+// As on Win32, a dialog may end, or be destroyed with its owner, before its loop runs (a close
+// request that is waiting when it starts is handled as soon as its loop runs): its Execute
+// returns, no loop is left running for a window that has gone, and the program ends or goes on.
+TEST(ModalLoops, ADialogEndedOrDestroyedAsItStartsLeavesNoLoopRunning) {
+  const TSetupCase cases[] = {
+      {"a close request of the main window waiting", PostCloseToMainWindow, false},
+      {"the main window destroyed", DestroyMainWindow, false},
+      {"the dialog destroyed", [](HWND dialog) { DestroyWindow(dialog); }, true},
+      {"the dialog ended", [](HWND dialog) { EndDialog(dialog, IDCANCEL); }, true},
+  };
+  for (const TSetupCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOpened opened;
+    opened.AtSetup = c.AtSetup;
+    TModalApp app(opened);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_NE(opened.Result, IDOK);
+    EXPECT_TRUE(opened.DialogGone);
+    EXPECT_EQ(opened.ClientLived, c.ProgramGoesOn);
+    EXPECT_EQ(app.GetMainWindow()->HWindow, nullptr);
   }
 }
 

@@ -187,13 +187,15 @@ void TDialogWidget::closeEvent(QCloseEvent* event) {
 namespace qtplatform {
 
 TModalHandle::TModalHandle(TWindow* window, HWND owner, QDialog& widget)
-    : Handle(NewHandle(window, owner, &widget, &widget)) {
+    : Handle(NewHandle(window, owner, &widget, &widget)),
+      Ending(QObject::connect(&widget, &QDialog::finished, [this] { IsEnded = true; })) {
   Handle->Modal = true;
 }
 
 TModalHandle::~TModalHandle() {
   if (IsLive(Handle))
     DestroyWindow(Handle);
+  QObject::disconnect(Ending);
   delete Handle;
 }
 
@@ -201,9 +203,12 @@ void KeepFromMinimising(QWidget& window) {
   window.installEventFilter(new TMinimiseRefusal(&window));
 }
 
-int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const char* text,
-             const char* caption, UINT type) {
+int RunModal(QDialog& dialog, const TModalHandle& handle, HWND owner, bool isMessageBox,
+             const char* text, const char* caption, UINT type) {
+  if (handle.Ended())
+    return dialog.result();
   if (ModalHook) {
+    HWND window = handle.Get();
     TModalInfo info{window, owner, isMessageBox, text ? text : "", caption ? caption : "", type};
     auto hook = ModalHook;
     QTimer::singleShot(0, &dialog, [hook, info] {
@@ -249,7 +254,7 @@ int TDialog::Execute() {
   if (QWidget* first = FirstTabStop(*res, HWindow))
     first->setFocus();
   SetupWindow();
-  return RunModal(dialog, HWindow, owner, false, nullptr, res->Caption, 0);
+  return RunModal(dialog, handle, owner, false, nullptr, res->Caption, 0);
 }
 
 BOOL EndDialog(HWND dialog, int result) {

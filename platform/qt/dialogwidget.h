@@ -29,8 +29,8 @@ namespace qtplatform {
 void KeepFromMinimising(QWidget& window);
 
 // The handle of a modal window, whose widget lives on the stack of the loop that runs it. The
-// window may be destroyed inside its loop (with its owner, say); the handle stays valid, though
-// no longer live, until the loop's owner is done with it.
+// window may be ended or destroyed (with its owner, say) inside its loop or before the loop runs;
+// the handle stays valid, though no longer live, until the loop's owner is done with it.
 class TModalHandle {
  public:
   TModalHandle(TWindow* window, HWND owner, QDialog& widget);
@@ -40,13 +40,19 @@ class TModalHandle {
   TModalHandle& operator=(const TModalHandle&) = delete;
 
   HWND Get() const { return Handle; }
+  // Whether the window has ended, by EndDialog or its destruction.
+  bool Ended() const { return IsEnded; }
 
  private:
   HWND Handle;
+  bool IsEnded = false;
+  QMetaObject::Connection Ending;
 };
 
-// Runs the dialog's modal loop; the modal hook, if set, runs inside it once the dialog shows.
-int RunModal(QDialog& dialog, HWND window, HWND owner, bool isMessageBox, const char* text,
-             const char* caption, UINT type);
+// Shows the window and runs its modal loop, unless it has ended already (in SetupWindow, say), and
+// returns the result it ended with; the modal hook, if set, runs inside the loop once the window
+// shows.
+int RunModal(QDialog& dialog, const TModalHandle& handle, HWND owner, bool isMessageBox,
+             const char* text, const char* caption, UINT type);
 
 }  // namespace qtplatform

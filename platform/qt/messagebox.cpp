@@ -45,6 +45,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   FitTheWin32Box(box);
   KeepFromMinimising(box);
   TModalHandle handle(nullptr, owner, box);
-  int result = RunModal(box, handle.Get(), owner, true, text, caption, type);
+  int result = RunModal(box, handle, owner, true, text, caption, type);
   return result == QMessageBox::Ok || result == IDOK ? IDOK : IDCANCEL;
 }
