@@ -33,8 +33,14 @@ bool StartQt() {
   return true;
 }
 
+// Debian's Qt 6.4 Wayland plugin can hang for ever in the destructor of its display: an event
+// thread that it ends has left a read that the main thread prepared for it, and the other event
+// thread then waits for that read. The windows are gone by now, and the connection to the desktop
+// ends with the process, so on Wayland the application is left to the end of the process.
 void StopQt() {
   DeleteDestroyedWidgets();
+  if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    return;
   delete Made;
   Made = nullptr;
 }
