@@ -48,11 +48,21 @@ class TFittingValidator : public QValidator {
  public:
   explicit TFittingValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {}
 
+  // Drops the fewest characters just before the cursor that make the text fit. Fewer dropped never
+  // gives a narrower text, so the count is found by halving: a paste of thousands of characters
+  // measures the text a dozen times, not once for every character dropped.
   State validate(QString& text, int& pos) const override {
-    while (pos > 0 && !Fits(text)) {
-      text.remove(pos - 1, 1);
-      --pos;
+    int fewest = 0;
+    int most = pos;
+    while (fewest < most) {
+      int drop = fewest + (most - fewest) / 2;
+      if (Fits(QString(text).remove(pos - drop, drop)))
+        most = drop;
+      else
+        fewest = drop + 1;
     }
+    text.remove(pos - fewest, fewest);
+    pos -= fewest;
     return Fits(text) ? Acceptable : Invalid;
   }
 
