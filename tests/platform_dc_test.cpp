@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,56 @@ TEST_F(Gdi, BlitDrawsOneBitsInTheBackgroundColourAndZeroBitsInTheTextColour) {
         return Black;
       return source.Bit(c.SrcX + x - dstX, c.SrcY + y - dstY) ? White : Black;
     });
+  }
+}
+
+// Paints of random parts of the window, a third of them erasing first, each blitting random bits
+// at a random place, and nothing read in between: every pixel shows the last bit that
+// landed on it inside its paint's update area, or the background where an erase came after it.
+// The pixels are read after every second paint.
+TEST_F(Gdi, EveryPixelShowsTheLastBitBlittedOntoItInsideAnUpdateArea) {
+  InvalidateRect(Window.HWindow, nullptr, TRUE);
+  UpdateWindow(Window.HWindow);
+  const DWORD background = Window.Pixels()[0];
+  std::mt19937 random(7);
+  auto below = [&](int n) { return static_cast<int>(random() % n); };
+  // A quarter of the places and sizes are 0, another quarter multiples of 16, so that edges meet.
+  auto coordinate = [&](int n) {
+    const int kind = below(4);
+    return kind == 0 ? 0 : kind == 1 ? 16 * below(n / 16 + 1) : below(n + 1);
+  };
+  std::vector<DWORD> expected(ClientWidth * ClientHeight, background);
+  for (int paint = 0; paint < 400; ++paint) {
+    TMono source = Filled(ClientWidth, ClientHeight, 0);
+    for (BYTE& b : source.Bits)
+      b = static_cast<BYTE>(random());
+    const int left = coordinate(ClientWidth - 1), top = coordinate(ClientHeight - 1);
+    const TRect update(left, top, ClientWidth - coordinate(ClientWidth - left - 1),
+                       ClientHeight - coordinate(ClientHeight - top - 1));
+    const bool erase = below(3) == 0;
+    const int x = coordinate(ClientWidth - 1), y = coordinate(ClientHeight - 1);
+    const int srcX = below(2) ? x : below(ClientWidth), srcY = below(ClientHeight);
+    const int width =
+        ClientWidth - std::max(x, srcX) - coordinate(ClientWidth - std::max(x, srcX) - 1);
+    const int height =
+        ClientHeight - std::max(y, srcY) - coordinate(ClientHeight - std::max(y, srcY) - 1);
+    Window.Draw = [&](TDC& dc) {
+      TBitmap bitmap(source.Width, source.Height, 1, 1, source.Bits.data());
+      Blit(dc, bitmap, x, y, width, height, srcX, srcY);
+    };
+    InvalidateRect(Window.HWindow, &update, erase);
+    UpdateWindow(Window.HWindow);
+    for (int py = update.top; py < update.bottom; ++py)
+      for (int px = update.left; px < update.right; ++px)
+        if (TRect(x, y, x + width, y + height).Contains(TPoint(px, py)))
+          expected[py * ClientWidth + px] =
+              source.Bit(srcX + px - x, srcY + py - y) ? White : Black;
+        else if (erase)
+          expected[py * ClientWidth + px] = background;
+    if (paint % 2 == 1) {
+      SCOPED_TRACE(testing::Message() << "after paint " << paint);
+      ExpectPixels(Window.Pixels(), [&](int x, int y) { return expected[y * ClientWidth + x]; });
+    }
   }
 }
 

@@ -217,6 +217,25 @@ TEST_F(ShowingOfWindows, DrawingOverBitsThatWaitToBeShownCoversThem) {
   EXPECT_EQ(pixels.back(), Black) << "the bits beside the text";
 }
 
+// An erase that cuts across bits still waiting to be shown covers only its own area.
+TEST_F(ShowingOfWindows, AnEraseAcrossBitsThatWaitToBeShownLeavesTheBitsBesideIt) {
+  TOverdrawWindow window;
+  window.Open();
+  SetShowingInterval(1h);
+  window.Repaint(0x00);
+  window.Instead = [](TDC&) {};
+  const RECT erased{40, 8, 72, 24};
+  InvalidateRect(window.HWindow, &erased, TRUE);
+  UpdateWindow(window.HWindow);
+  const DWORD background = QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+  ASSERT_NE(background, Black);
+  const std::vector<DWORD> pixels = window.Grab();
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      ASSERT_EQ(pixels[y * Width + x], TRect(erased).Contains(TPoint(x, y)) ? background : Black)
+          << "at " << x << ", " << y;
+}
+
 // The client paints and posts a message on the first idle pass, looks on the pass after it, and
 // then lets the loop wait: a timer set then looks again once the loop has gone to wait.
 class TIdleWindow : public TPatternWindow {

@@ -1,6 +1,8 @@
 #include "platform/qt/bitlayer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -114,6 +116,34 @@ TExpansion& SharedExpansion(QRgb zero, QRgb one) {
   return expansion;
 }
 
+constexpr int kPiece = 32;
+
+int PiecesIn(int width) {
+  return (width + kPiece - 1) / kPiece;
+}
+
+// Bits a to b - 1 of a word, 0 <= a < b <= 64.
+std::uint64_t RangeMask(int a, int b) {
+  const std::uint64_t below = b == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << b) - 1;
+  return below & ~((std::uint64_t{1} << a) - 1);
+}
+
+void ClearRange(std::uint64_t* marks, int first, int last) {
+  for (int w = first / 64; first < last; ++w) {
+    const int end = std::min(last, 64 * (w + 1));
+    marks[w] &= ~RangeMask(first - 64 * w, end - 64 * w);
+    first = end;
+  }
+}
+
+bool Marked(const std::uint64_t* marks, int piece) {
+  return (marks[piece / 64] >> (piece % 64)) & 1;
+}
+
+QRgb* PixelRow(QImage& target, int y) {
+  return reinterpret_cast<QRgb*>(target.bits() + y * target.bytesPerLine());
+}
+
 }  // namespace
 
 void ExpandMonoOnto(QImage& target, const QRect& area, const QImage& mono, QPoint src, QPoint dst,
@@ -133,34 +163,131 @@ void TBitLayer::Keep(QImage& target, const QRect& area, const QImage& mono, QPoi
   }
   const uchar* from = mono.constBits();
   const qsizetype fromLine = mono.bytesPerLine(), toLine = Bits.bytesPerLine();
-  const int shift = src.y() - dst.y();
+  const int shift = src.y() - dst.y(), fromX = src.x() + inside.left() - dst.x();
   uchar* to = Bits.bits();
   for (int y = inside.top(); y <= inside.bottom(); ++y)
-    CopyBits(to + y * toLine, inside.left(), from + (y + shift) * fromLine,
-             src.x() + inside.left() - dst.x(), inside.width());
-  Pending += inside;
+    CopyBits(to + y * toLine, inside.left(), from + (y + shift) * fromLine, fromX, inside.width());
+  Mark(target, inside);
+  FenceStreamedPixels();
+}
+
+// The bits of area are new. The pieces they cover whole become pending; the part of a piece they
+// cover in part becomes pixels at once, unless the piece is pending.
+void TBitLayer::Mark(QImage& target, const QRect& area) {
+  const int left = area.left(), right = left + area.width(), width = Bits.width();
+  const int leftEnd = left % kPiece != 0 ? std::min(right, kPiece * (left / kPiece + 1)) : left;
+  const int rightStart = right % kPiece != 0 && right < width
+                             ? std::max(leftEnd, kPiece * ((right - 1) / kPiece))
+                             : right;
+  ExpandUnmarked(target, area.top(), area.bottom(), left, leftEnd);
+  ExpandUnmarked(target, area.top(), area.bottom(), rightStart, right);
+  const int first = (left + kPiece - 1) / kPiece;
+  const int past = right == width ? PiecesIn(width) : right / kPiece;
+  if (first >= past)
+    return;
+  for (int w = first / 64; 64 * w < past; ++w) {
+    const std::uint64_t mask = RangeMask(std::max(first - 64 * w, 0), std::min(past - 64 * w, 64));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      MarksOf(y)[w] |= mask;
+  }
+  FirstRow = std::min(FirstRow, area.top());
+  LastRow = std::max(LastRow, area.bottom());
+}
+
+// Turns columns left to right - 1 of rows top to bottom, all within one piece, into pixels where
+// the piece is not pending.
+void TBitLayer::ExpandUnmarked(QImage& target, int top, int bottom, int left, int right) {
+  if (left >= right)
+    return;
+  const TExpansion& ex = SharedExpansion(Zero, One);
+  const int piece = left / kPiece;
+  for (int y = top; y <= bottom; ++y)
+    if (!Marked(MarksOf(y), piece))
+      ExpandRow(PixelRow(target, y) + left, Bits.constScanLine(y), left, right - left, ex);
+}
+
+// Turns the pending pieces first to last - 1 of row y into pixels.
+void TBitLayer::ExpandPieces(QImage& target, int y, int first, int last) {
+  std::uint64_t* marks = MarksOf(y);
+  const int width = std::min(Bits.width(), target.width());
+  const TExpansion& ex = SharedExpansion(Zero, One);
+  const uchar* bits = Bits.constScanLine(y);
+  for (int w = first / 64; 64 * w < last; ++w) {
+    std::uint64_t due =
+        marks[w] & RangeMask(std::max(first - 64 * w, 0), std::min(last - 64 * w, 64));
+    marks[w] &= ~due;
+    while (due != 0) {
+      const int start = std::countr_zero(due);
+      const int length = std::countr_one(due >> start);
+      const int x = kPiece * (64 * w + start);
+      const int end = std::min(x + kPiece * length, width);
+      if (x < end)
+        ExpandRow(PixelRow(target, y) + x, bits, x, end - x, ex);
+      due &= ~RangeMask(start, start + length);
+    }
+  }
+}
+
+void TBitLayer::ExpandRect(QImage& target, const QRect& r) {
+  const QRect due =
+      r & Bits.rect() & target.rect() & QRect(0, FirstRow, Bits.width(), LastRow - FirstRow + 1);
+  for (int y = due.top(); y <= due.bottom(); ++y)
+    ExpandPieces(target, y, due.left() / kPiece, due.right() / kPiece + 1);
 }
 
 void TBitLayer::Expand(QImage& target, const QRegion& area) {
-  QRegion due = Pending & area & target.rect() & Bits.rect();
-  Pending -= area;
-  if (due.isEmpty())
+  if (!HasPending())
     return;
-  const TExpansion& ex = SharedExpansion(Zero, One);
-  for (const QRect& r : due)
-    ExpandMono(target, r, Bits, QPoint(0, 0), QPoint(0, 0), ex);
+  for (const QRect& r : area)
+    ExpandRect(target, r);
   FenceStreamedPixels();
+}
+
+void TBitLayer::ExpandAll(QImage& target) {
+  if (!HasPending())
+    return;
+  ExpandRect(target, Bits.rect());
+  FenceStreamedPixels();
+  ForgetAll();
+}
+
+void TBitLayer::Forget(QImage& target, const QRegion& area) {
+  if (!HasPending())
+    return;
+  for (const QRect& whole : area) {
+    const QRect r = whole & Bits.rect() & target.rect();
+    if (r.isEmpty())
+      continue;
+    const int right = r.left() + r.width();
+    const int firstWhole = (r.left() + kPiece - 1) / kPiece;
+    const int pastWhole = right == Bits.width() ? PiecesIn(right) : right / kPiece;
+    for (int y = std::max(r.top(), FirstRow); y <= std::min(r.bottom(), LastRow); ++y) {
+      ExpandPieces(target, y, r.left() / kPiece, firstWhole);
+      ExpandPieces(target, y, pastWhole, PiecesIn(right));
+      if (firstWhole < pastWhole)
+        ClearRange(MarksOf(y), firstWhole, pastWhole);
+    }
+  }
+  FenceStreamedPixels();
+}
+
+void TBitLayer::ForgetAll() {
+  std::fill(Marks.begin(), Marks.end(), 0);
+  FirstRow = 0;
+  LastRow = -1;
 }
 
 // The layer has the size of the window's image, and its pending bits all share one pair of
 // colours: bits of another size or colours first turn what is pending into pixels.
 void TBitLayer::Fit(QImage& target, QRgb zero, QRgb one) {
   if (Bits.size() != target.size()) {
-    Expand(target, Pending);
+    ExpandAll(target);
     Bits = QImage(target.size(), QImage::Format_Mono);
+    MarkWords = Bits.isNull() ? 0 : (PiecesIn(Bits.width()) + 63) / 64;
+    Marks.assign(static_cast<std::size_t>(MarkWords) * std::max(Bits.height(), 0), 0);
   }
   if (zero != Zero || one != One) {
-    Expand(target, Pending);
+    ExpandAll(target);
     Zero = zero;
     One = one;
   }

@@ -6,10 +6,17 @@
 // colours, whatever its 32-bit image holds. Turning bits into 32-bit pixels costs eight times the
 // memory traffic of the bits, so it waits until someone reads the pixels (a showing on the screen,
 // a grab, other drawing over them), and happens once for however many blits came in between.
+//
+// What is pending is kept per row as a bit mask of pieces of 32 pixels (a piece at the right edge
+// may be narrower), so that noting a blit costs a few word operations per row whatever came
+// before. A piece is pending whole: a blit that covers only part of a piece that is not pending
+// turns that part into pixels at once, and leaves the piece as it was.
 #pragma once
 
 #include <QImage>
 #include <QRegion>
+#include <cstdint>
+#include <vector>
 
 class TBitLayer {
  public:
@@ -17,17 +24,27 @@ class TBitLayer {
   // 1 bit is colour one, a 0 bit colour zero.
   void Keep(QImage& target, const QRect& area, const QImage& mono, QPoint src, QPoint dst,
             QRgb zero, QRgb one);
-  // Turns the pending bits inside area into target's pixels; they are no longer pending.
+  // Turns the pending pieces that area touches into target's pixels; they are no longer pending.
   void Expand(QImage& target, const QRegion& area);
-  // Drops the pending bits inside area: other drawing has covered them.
-  void Forget(const QRegion& area) { Pending -= area; }
-  const QRegion& PendingArea() const { return Pending; }
+  void ExpandAll(QImage& target);
+  // Drops the pending bits inside area, which other drawing covers; the rest of a piece that area
+  // covers in part becomes pixels first.
+  void Forget(QImage& target, const QRegion& area);
+  void ForgetAll();
+  bool HasPending() const { return FirstRow <= LastRow; }
 
  private:
   void Fit(QImage& target, QRgb zero, QRgb one);
+  void Mark(QImage& target, const QRect& area);
+  void ExpandUnmarked(QImage& target, int top, int bottom, int left, int right);
+  std::uint64_t* MarksOf(int y) { return Marks.data() + y * MarkWords; }
+  void ExpandPieces(QImage& target, int y, int first, int last);
+  void ExpandRect(QImage& target, const QRect& r);
 
-  QImage Bits;  // Format_Mono, the size of the window's image
-  QRegion Pending;
+  QImage Bits;                       // Format_Mono, the size of the window's image
+  std::vector<std::uint64_t> Marks;  // MarkWords words per row, bit p of a row for its piece p
+  int MarkWords = 0;
+  int FirstRow = 0, LastRow = -1;  // the rows that may hold pending pieces
   QRgb Zero = 0, One = 0;
 };
 

@@ -52,6 +52,16 @@ void ExpandBitsUnder(HDC dc, const QRegion& area) {
     dc->Window->Bits.Expand(*dc->Target, dc->Clipped ? area & dc->Clip : area);
 }
 
+// Copies the part of a monochrome bitmap that lands in area, its point src landing at dst: onto a
+// window into its bit layer, elsewhere as pixels.
+void BlitPart(HDC dc, const QRect& area, const QImage& mono, QPoint src, QPoint dst) {
+  const QRgb zero = Pixel(dc->TextColor), one = Pixel(dc->BkColor);
+  if (dc->Window)
+    dc->Window->Bits.Keep(*dc->Target, area, mono, src, dst, zero, one);
+  else
+    ExpandMonoOnto(*dc->Target, area, mono, src, dst, zero, one);
+}
+
 }  // namespace
 
 TDC::~TDC() {
@@ -85,14 +95,14 @@ bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int 
     return false;
   QRect area = QRect(dstX, dstY, width, height) & Handle->Target->rect() &
                bitmap->Image.rect().translated(dstX - srcX, dstY - srcY);
-  QRegion region = Handle->Clipped ? Handle->Clip & area : QRegion(area);
-  QRgb zero = Pixel(Handle->TextColor), one = Pixel(Handle->BkColor);
-  QPoint from(srcX, srcY), to(dstX, dstY);
-  for (const QRect& r : region) {
-    if (Handle->Window)
-      Handle->Window->Bits.Keep(*Handle->Target, r, bitmap->Image, from, to, zero, one);
-    else
-      ExpandMonoOnto(*Handle->Target, r, bitmap->Image, from, to, zero, one);
+  if (!Handle->Clipped) {
+    BlitPart(Handle, area, bitmap->Image, QPoint(srcX, srcY), QPoint(dstX, dstY));
+    return true;
+  }
+  for (const QRect& clip : Handle->Clip) {
+    const QRect part = clip & area;
+    if (!part.isEmpty())
+      BlitPart(Handle, part, bitmap->Image, QPoint(srcX, srcY), QPoint(dstX, dstY));
   }
   return true;
 }
@@ -128,7 +138,7 @@ TPaintDC::TPaintDC(HWND window) : Window(window) {
   Handle->Clip = window->Update;
   Handle->Clipped = true;
   if (window->Erase) {
-    window->Bits.Forget(window->Update);
+    window->Bits.Forget(window->Surface, window->Update);
     QPainter painter(&window->Surface);
     painter.setClipRegion(window->Update);
     painter.fillRect(window->Surface.rect(), WindowBackground());
@@ -168,9 +178,14 @@ TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* 
   Handle = new HBITMAP__;
   Handle->Image = QImage(width, height, QImage::Format_Mono);
   Handle->Bits = bits;
-  int lineBytes = (width + 7) / 8;
+  const qsizetype lineBytes = (width + 7) / 8;
   uchar* lines = Handle->Image.bits();
   const qsizetype stride = Handle->Image.bytesPerLine();
+  // Scan lines of a whole number of 32-bit words lie in the image as they come, one after another.
+  if (stride == lineBytes) {
+    std::memcpy(lines, bits, lineBytes * height);
+    return;
+  }
   for (int y = 0; y < height; ++y)
     std::memcpy(lines + y * stride, static_cast<const uchar*>(bits) + y * lineBytes, lineBytes);
 }

@@ -82,10 +82,10 @@ QImage ImageOver(const QImage& store, QPoint offset, QSize size) {
 void Replace(HWND window, QImage image, QImage* old) {
   image.fill(WindowBackground());
   if (old) {
-    window->Bits.Expand(*old, window->Bits.PendingArea());
+    window->Bits.ExpandAll(*old);
     QPainter(&image).drawImage(0, 0, *old);
   } else {
-    window->Bits.Forget(window->Bits.PendingArea());
+    window->Bits.ForgetAll();
     InvalidateRect(window, nullptr, TRUE);
   }
   window->Surface = std::move(image);
@@ -205,10 +205,10 @@ void ResizeSurface(HWND window) {
 }
 
 void ExpandBits(HWND window) {
-  if (window->Bits.PendingArea().isEmpty())
+  if (!window->Bits.HasPending())
     return;
   PrepareSurface(window);
-  window->Bits.Expand(window->Surface, window->Bits.PendingArea());
+  window->Bits.ExpandAll(window->Surface);
 }
 
 bool SurfaceIsBackingStore(HWND window) {
