@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -35,19 +38,66 @@ void CopyBytes(QRgb* out, const uchar* bits, int bytes, const TExpansion& ex) {
     std::memcpy(out + 8 * i, ex.Pixels[bits[i]].data(), 8 * sizeof(QRgb));
 }
 
+#if defined(__x86_64__)
+// Each byte with its bits in the opposite order: bit i of a reversed byte is pixel i of the byte.
+constexpr std::array<std::uint8_t, 256> ReversedBytes() {
+  std::array<std::uint8_t, 256> reversed{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (0x80 >> i))
+        reversed[b] |= static_cast<std::uint8_t>(1 << i);
+  return reversed;
+}
+
+constexpr std::array<std::uint8_t, 256> kReversed = ReversedBytes();
+
+bool WideStores() {
+  static const bool wide = __builtin_cpu_supports("avx512f");
+  return wide;
+}
+
+// Sixteen pixels, two bytes of bits, in one 64-byte store: the bits, in pixel order, choose each
+// pixel's colour. out is 64-byte aligned; returns how many bytes of bits it expanded.
+[[gnu::target("avx512f")]] int StreamBytePairs(QRgb* out, const uchar* bits, int bytes, QRgb zero,
+                                               QRgb one) {
+  const __m512i zeros = _mm512_set1_epi32(static_cast<int>(zero));
+  const __m512i ones = _mm512_set1_epi32(static_cast<int>(one));
+  int i = 0;
+  for (; i + 2 <= bytes; i += 2, out += 16) {
+    const auto mask = static_cast<__mmask16>(kReversed[bits[i]] | kReversed[bits[i + 1]] << 8);
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(out),
+                        _mm512_mask_blend_epi32(mask, zeros, ones));
+  }
+  return i;
+}
+#endif
+
+#if defined(__SSE2__)
+void StreamByte(QRgb* out, uchar bits, const TExpansion& ex) {
+  auto* to = reinterpret_cast<__m128i*>(out);
+  auto* from = reinterpret_cast<const __m128i*>(ex.Pixels[bits].data());
+  _mm_stream_si128(to, _mm_load_si128(from));
+  _mm_stream_si128(to + 1, _mm_load_si128(from + 1));
+}
+#endif
+
 // An expansion writes far more pixels than the cache holds, and the window system reads them
 // next, not this program: non-temporal stores write them without first reading each line in,
-// which would double the memory traffic. They need 16-byte aligned pixels, and a fence before
-// anyone reads.
+// which would double the memory traffic. They need 16-byte aligned pixels (64 for the widest
+// stores), and a fence before anyone reads.
 void StreamBytes(QRgb* out, const uchar* bits, int bytes, const TExpansion& ex) {
 #if defined(__SSE2__)
   if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0) {
-    auto* to = reinterpret_cast<__m128i*>(out);
-    for (int i = 0; i < bytes; ++i, to += 2) {
-      auto* from = reinterpret_cast<const __m128i*>(ex.Pixels[bits[i]].data());
-      _mm_stream_si128(to, _mm_load_si128(from));
-      _mm_stream_si128(to + 1, _mm_load_si128(from + 1));
+    int i = 0;
+#if defined(__x86_64__)
+    if (WideStores()) {
+      for (; i < bytes && (reinterpret_cast<std::uintptr_t>(out + 8 * i) & 63) != 0; ++i)
+        StreamByte(out + 8 * i, bits[i], ex);
+      i += StreamBytePairs(out + 8 * i, bits + i, bytes - i, ex.Zero, ex.One);
     }
+#endif
+    for (; i < bytes; ++i)
+      StreamByte(out + 8 * i, bits[i], ex);
     return;
   }
 #endif
