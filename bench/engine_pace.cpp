@@ -1,7 +1,8 @@
 // The engine alone on the cells of a field read from a plain PBM image (P1, 1 a live cell): it
-// runs for the given seconds and prints its generations per second, to set beside the program
-// running on the same cells.
-// Usage: engine_pace FIELD.pbm SECONDS
+// runs the given number of generations and prints its generations per second, to set beside the
+// program that ran those generations from the same cells. The same generations, not the same time:
+// a soup settles, and a settled field runs many times faster than a busy one.
+// Usage: engine_pace FIELD.pbm GENERATIONS
 
 #include <chrono>
 #include <cstdio>
@@ -57,21 +58,18 @@ bool ReadField(const char* path, TLifeGame& game) {
 
 int main(int argc, char** argv) {
   TLifeGame game;
-  if (argc != 3 || !ReadField(argv[1], game)) {
-    std::cerr << "usage: engine_pace FIELD.pbm SECONDS (FIELD a plain PBM)\n";
+  const long generations = argc == 3 ? std::atol(argv[2]) : 0;
+  if (generations <= 0 || !ReadField(argv[1], game)) {
+    std::cerr << "usage: engine_pace FIELD.pbm GENERATIONS (FIELD a plain PBM)\n";
     return 2;
   }
   using TClock = std::chrono::steady_clock;
   const auto start = TClock::now();
-  const auto end = start + std::chrono::duration<double>(std::atof(argv[2]));
-  long generations = 0;
-  for (auto now = start; now < end; now = TClock::now()) {
-    for (int i = 0; i < 64; ++i, ++generations) {
-      game.NextGeneration();
-    }
+  for (long i = 0; i < generations; ++i) {
+    game.NextGeneration();
   }
   const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
-  std::printf("%ld generations in %.2f s: %.0f per second\n", generations, seconds,
+  std::printf("%ld generations in %.3f s: %.0f per second\n", generations, seconds,
               generations / seconds);
   return 0;
 }

@@ -2,8 +2,8 @@
 # Generations per second of the real program, running and painted under Xvfb, read from its
 # counter line: a soup sprayed over the default 480 x 320 field with Shift-drags, Command > Start,
 # SECONDS of running (default 10), Command > Pause, and the count read from the screen as the
-# soak reads it. The engine alone (engine_pace) then runs as long on the cells the screen showed
-# at Start, for the ratio of the two. Given another build of the program (OTHER=path), runs the
+# soak reads it. The engine alone (engine_pace) then runs as many generations from the cells the
+# screen showed at Start, for the ratio of the two. Given another build of the program (OTHER=path), runs the
 # two in turn, ROUNDS times (default 3), so that both see the same machine load.
 # Usage: [OTHER=path/to/cellarion] [ROUNDS=n] scripts/bench-running.sh [SECONDS]
 set -euo pipefail
@@ -63,7 +63,7 @@ measure() {
   command_key f q
   wait_app_exit || fail "" "File > Quit did not end the program"
   local engine rate
-  engine=$("$ENGINE" "$ART/field-$run.pbm" "$RUN_SECONDS")
+  engine=$("$ENGINE" "$ART/field-$run.pbm" "$generations")
   rate=$(awk '{ print $(NF - 2) }' <<<"$engine")
   echo "  the engine alone on the same cells: $engine; painted / engine" \
     "$(calc %.2f "$generations / ($t1 - $t0) / $rate")"
