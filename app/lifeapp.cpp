@@ -1,7 +1,12 @@
 #include "app/lifeapp.h"
 
+#include "app/resources.h"
 #include "platform/framewindow.h"
 #include "window/lifewindow.h"
+
+TLifeApp::TLifeApp() {
+  UseResources(ProgramResources);
+}
 
 void TLifeApp::InitMainWindow() {
   auto* client = new TLifeWindow(nullptr);

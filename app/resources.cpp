@@ -1,8 +1,6 @@
-// The program's resources: the menu MAIN, the Field Size dialog template and the icon.
-#include "platform/resources.h"
+#include "app/resources.h"
 
-#include "dialogs/fieldsizedialog.h"
-#include "window/lifewindow.h"
+#include "app/resourceids.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"
 #include "platform/winapi.h"
@@ -96,6 +97,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  UseResources(ProgramResources);
   StartToolkit();
   int result = 0;
   SetModalHook([&](const TModalInfo& info) {

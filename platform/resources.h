@@ -1,5 +1,6 @@
-// The program's resources, as data: what a resource script holds for Win32. The program defines
-// ProgramResources; the platform looks menus, dialog templates and icons up in it by name or id.
+// The program's resources, as data: what a resource script holds for Win32. The program hands
+// its table to the layer at start with UseResources; the layer looks menus, dialog templates and
+// icons up in it by name or id.
 // Texts are 8-bit strings in code page 932. Dialog coordinates are in dialog units.
 #pragma once
 
@@ -57,7 +58,9 @@ struct TResourceTable {
   std::span<const TIconResource> Icons;
 };
 
-extern const TResourceTable ProgramResources;
+// Makes `table` the one the lookups search; it must outlive every window. Until a table is
+// given, the lookups find nothing.
+void UseResources(const TResourceTable& table);
 
 const TMenuResource* FindMenuResource(const char* name);
 const TDialogResource* FindDialogResource(const char* name);

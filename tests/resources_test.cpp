@@ -1,6 +1,6 @@
 // The program's resources as the platform finds them: the menu MAIN, the Field Size dialog
 // template and the icon, a glider of five discs.
-#include "platform/resources.h"
+#include "app/resources.h"
 
 #include <gtest/gtest.h>
 

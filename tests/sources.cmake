@@ -21,6 +21,7 @@ cellarion_test_sources(lifewindow_tests
 )
 cellarion_test_sources(platform_tests
   window_test_main.cpp
+  programresources.cpp
   platform_application_test.cpp
   platform_dc_test.cpp
   platform_dialog_test.cpp
@@ -31,8 +32,12 @@ cellarion_test_sources(platform_tests
   platform_text_test.cpp
   platform_window_test.cpp
 )
-cellarion_test_sources(fieldsizedialog_tests window_test_main.cpp fieldsizedialog_test.cpp)
+cellarion_test_sources(fieldsizedialog_tests
+  window_test_main.cpp
+  programresources.cpp
+  fieldsizedialog_test.cpp
+)
 cellarion_test_sources(lifeapp_tests window_test_main.cpp lifeapp_test.cpp)
-cellarion_test_sources(resources_tests resources_test.cpp)
+cellarion_test_sources(resources_tests programresources.cpp resources_test.cpp)
 cellarion_test_sources(owlmain_tests owlmain_test.cpp)
-cellarion_test_sources(resourcescript_tests resourcescript_test.cpp)
+cellarion_test_sources(resourcescript_tests programresources.cpp resourcescript_test.cpp)
