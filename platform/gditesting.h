@@ -1,13 +1,19 @@
-// What the test services of testing.h ask of each implementation's GDI classes: to fail a
-// creation when told to, and to record each BitBlt. Internal to the platform layer.
+// The GDI seams of gdihooks.h as the Qt layer's device contexts call them. Internal to the
+// platform layer.
 #pragma once
 
-#include "platform/testing.h"
+#include "platform/gdihooks.h"
 
 namespace gditesting {
 
-// Raises TXGdi when tests have asked the next creation to fail.
-void CheckCreation(const char* what);
-void RecordBlit(const TBlitRecord& blit);
+inline void CheckCreation(const char* what) {
+  if (GdiCreationHook)
+    GdiCreationHook(what);
+}
+
+inline void RecordBlit(const TBlitRecord& blit) {
+  if (BlitHook)
+    BlitHook(blit);
+}
 
 }  // namespace gditesting

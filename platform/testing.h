@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdihooks.h"
 #include "platform/wintypes.h"
 
 // A modal loop that has just started: a message box (Text set) or a dialog.
@@ -44,14 +45,6 @@ void FailGdiCreationAfter(int successes);
 
 // Decodes a code page 932 text into UTF-8, as the window system shows it.
 std::string DecodeText(const char* text);
-
-// One BitBlt: where it drew, from where in its source, and the bits the source bitmap was made
-// from (null when the source holds no bitmap made from bits).
-struct TBlitRecord {
-  int X, Y, Width, Height;
-  int SrcX, SrcY;
-  const void* Bits;
-};
 
 // Records every BitBlt while log is set; null stops recording.
 void RecordBlits(std::vector<TBlitRecord>* log);

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/gditesting.h"
-#include "platform/testing.h"
+#include "platform/gdihooks.h"
 #include "platform/win32/win32.h"
 #include "platform/xgdi.h"
 
@@ -39,7 +38,8 @@ TSize TDC::GetTextExtent(const char* text, int len) const {
 
 bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int srcX, int srcY,
                  DWORD rop) {
-  gditesting::RecordBlit({dstX, dstY, width, height, srcX, srcY, SelectedBits(src.Handle)});
+  if (BlitHook)
+    BlitHook({dstX, dstY, width, height, srcX, srcY, SelectedBits(src.Handle)});
   return ::BitBlt(Handle, dstX, dstY, width, height, src.Handle, srcX, srcY, rop);
 }
 
@@ -90,7 +90,8 @@ TWindowDC::~TWindowDC() {
 }
 
 TMemoryDC::TMemoryDC(const TDC& dc) {
-  gditesting::CheckCreation("CreateCompatibleDC");
+  if (GdiCreationHook)
+    GdiCreationHook("CreateCompatibleDC");
   Handle = CreateCompatibleDC(dc.GetHDC());
   if (!Handle)
     throw TXGdi("CreateCompatibleDC");
@@ -104,7 +105,8 @@ TMemoryDC::~TMemoryDC() {
 // CreateBitmap reads scan lines of whole 16-bit words; lines of an odd number of bytes are
 // copied into such lines first.
 TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* bits) {
-  gditesting::CheckCreation("CreateBitmap");
+  if (GdiCreationHook)
+    GdiCreationHook("CreateBitmap");
   const int lineBytes = (width * bitCount + 7) / 8;
   std::vector<BYTE> aligned;
   if (bits && lineBytes % 2 != 0 && height > 0) {

@@ -8,17 +8,8 @@
 
 namespace {
 
-using win32platform::ModalHookSet;
-using win32platform::WatchModal;
-
 TDialog* DialogOf(HWND hwnd) {
   return reinterpret_cast<TDialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
-}
-
-std::string WindowText(HWND hwnd) {
-  char text[256] = "";
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
 }
 
 HWND OwnerOf(const TDialog& dialog) {
@@ -30,8 +21,8 @@ INT_PTR InitDialog(HWND hwnd, TDialog& dialog) {
   SetWindowLongPtrA(hwnd, DWLP_USER, LONG_PTR(&dialog));
   dialog.HWindow = hwnd;
   dialog.SetupWindow();
-  if (ModalHookSet())
-    WatchModal(hwnd, OwnerOf(dialog), false, "", WindowText(hwnd), 0);
+  if (win32platform::DialogHook)
+    win32platform::DialogHook(hwnd, OwnerOf(dialog));
   return TRUE;
 }
 

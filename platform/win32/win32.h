@@ -28,9 +28,10 @@ LRESULT Dispatch(TWindow& window, UINT msg, WPARAM wParam, LPARAM lParam);
 // PeekMessageA, looking twice before it reports an empty queue.
 BOOL PeekQueued(MSG& msg, HWND window, UINT first, UINT last, UINT flags);
 
-// Called for WM_ERASEBKGND: true when the message only asks, for a test, whether the window's
-// update area is to be erased (GetUpdateErase), and must not erase.
-bool AnswerEraseProbe(HWND window);
+// Set by a test that asks whether the window's update area is to be erased (GetUpdateErase):
+// called for WM_ERASEBKGND, true when the message only answers that question and must not erase.
+// Null in the program.
+inline bool (*EraseProbeHook)(HWND window) = nullptr;
 
 // While it lives, notes in *erased whether the window's background gets erased.
 class TEraseWatch {
@@ -49,9 +50,10 @@ class TEraseWatch {
   TEraseWatch* Outer;
 };
 
-// Lets the test's modal hook (testing.h) see the modal box or dialog `window`, once it is shown.
-void WatchModal(HWND window, HWND owner, bool isMessageBox, const std::string& text,
-                const std::string& caption, UINT type);
-bool ModalHookSet();
+// Set while a test's modal hook (testing.h) is: the first is called as each dialog starts, the
+// second shows each message box in place of MessageBoxA. Null in the program.
+inline void (*DialogHook)(HWND dialog, HWND owner) = nullptr;
+inline int (*MessageBoxHook)(HWND owner, const char* text, const char* caption,
+                             UINT type) = nullptr;
 
 }  // namespace win32platform

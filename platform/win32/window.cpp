@@ -79,7 +79,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWindow* window = WindowOf(hwnd);
   if (!window)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_ERASEBKGND && AnswerEraseProbe(hwnd))
+  if (msg == WM_ERASEBKGND && EraseProbeHook && EraseProbeHook(hwnd))
     return TRUE;
   if (msg == WM_ERASEBKGND)
     TEraseWatch::Note(hwnd);

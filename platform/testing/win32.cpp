@@ -17,11 +17,6 @@ HRGN UpdateRegion(HWND window) {
   return region;
 }
 
-}  // namespace
-
-namespace win32platform {
-
-// Called by the window procedure for WM_ERASEBKGND: true when the message only answers a probe.
 bool AnswerEraseProbe(HWND window) {
   if (window != ProbedWindow)
     return false;
@@ -29,7 +24,7 @@ bool AnswerEraseProbe(HWND window) {
   return true;
 }
 
-}  // namespace win32platform
+}  // namespace
 
 std::vector<RECT> GetUpdateRects(HWND window) {
   std::vector<RECT> rects;
@@ -56,7 +51,9 @@ bool GetUpdateErase(HWND window) {
   HRGN region = UpdateRegion(window);
   ProbedWindow = window;
   EraseAsked = false;
+  win32platform::EraseProbeHook = &AnswerEraseProbe;
   GetUpdateRect(window, nullptr, TRUE);
+  win32platform::EraseProbeHook = nullptr;
   ProbedWindow = nullptr;
   if (EraseAsked)
     RedrawWindow(window, nullptr, region, RDW_INVALIDATE | RDW_ERASE);

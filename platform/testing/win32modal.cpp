@@ -1,13 +1,12 @@
-// Modal loops on Win32 and the tests' modal hook. A dialog or message box is watched from a
-// thread timer, which its own modal loop dispatches: once the window is shown, the hook runs
-// inside that loop, as a person would answer it. A message box's window is found as it is
-// created, through a computer-based-training hook.
+// The tests' modal hook on Win32. A dialog or message box is watched from a thread timer, which
+// its own modal loop dispatches: once the window is shown, the hook runs inside that loop, as a
+// person would answer it. A message box's window is found as it is created, through a
+// computer-based-training hook.
 #include <functional>
 #include <map>
 
 #include "platform/testing.h"
 #include "platform/win32/win32.h"
-#include "platform/winapi.h"
 
 namespace {
 
@@ -31,40 +30,30 @@ void CALLBACK ModalTimer(HWND, UINT, UINT_PTR id, DWORD) {
     hook(info);
 }
 
+void WatchModal(const TModalInfo& info) {
+  UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, ModalTimer);
+  Watched[id] = info;
+}
+
+void WatchDialog(HWND dialog, HWND owner) {
+  char caption[256] = "";
+  GetWindowTextA(dialog, caption, sizeof caption);
+  WatchModal(TModalInfo{dialog, owner, false, "", caption, 0});
+}
+
 // The first top-level window made while a box is pending is that box.
 LRESULT CALLBACK BoxCreation(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND && BoxPending &&
       !(reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->style & WS_CHILD)) {
     BoxPending = false;
-    const TModalInfo& box = PendingBox;
-    win32platform::WatchModal(HWND(wParam), box.Owner, true, box.Text, box.Caption, box.Type);
+    TModalInfo box = PendingBox;
+    box.Window = HWND(wParam);
+    WatchModal(box);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-}  // namespace
-
-namespace win32platform {
-
-void WatchModal(HWND window, HWND owner, bool isMessageBox, const std::string& text,
-                const std::string& caption, UINT type) {
-  UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, ModalTimer);
-  Watched[id] = TModalInfo{window, owner, isMessageBox, text, caption, type};
-}
-
-bool ModalHookSet() {
-  return bool(ModalHook);
-}
-
-}  // namespace win32platform
-
-void SetModalHook(std::function<void(const TModalInfo&)> hook) {
-  ModalHook = std::move(hook);
-}
-
-int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  if (!ModalHook)
-    return MessageBoxA(owner, text, caption, type);
+int WatchedMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   PendingBox = TModalInfo{nullptr, owner, true, text ? text : "", caption ? caption : "", type};
   BoxPending = true;
   HHOOK hook = SetWindowsHookExA(WH_CBT, BoxCreation, nullptr, GetCurrentThreadId());
@@ -72,4 +61,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   UnhookWindowsHookEx(hook);
   BoxPending = false;
   return result;
+}
+
+}  // namespace
+
+void SetModalHook(std::function<void(const TModalInfo&)> hook) {
+  ModalHook = std::move(hook);
+  win32platform::DialogHook = ModalHook ? &WatchDialog : nullptr;
+  win32platform::MessageBoxHook = ModalHook ? &WatchedMessageBox : nullptr;
 }
