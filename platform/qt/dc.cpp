@@ -10,11 +10,10 @@
 #include <cstring>
 
 #include "platform/bitmap.h"
-#include "platform/gditesting.h"
+#include "platform/gdihooks.h"
 #include "platform/qt/bitlayer.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/surface.h"
-#include "platform/testing.h"
 #include "platform/xgdi.h"
 
 using namespace qtplatform;
@@ -90,7 +89,8 @@ TSize TDC::GetTextExtent(const char* text, int len) const {
 bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int srcX, int srcY,
                  DWORD rop) {
   const HBITMAP__* bitmap = src.Handle->Selected;
-  gditesting::RecordBlit({dstX, dstY, width, height, srcX, srcY, bitmap ? bitmap->Bits : nullptr});
+  if (BlitHook)
+    BlitHook({dstX, dstY, width, height, srcX, srcY, bitmap ? bitmap->Bits : nullptr});
   if (!bitmap || !Handle->Target || rop != SRCCOPY)
     return false;
   QRect area = QRect(dstX, dstY, width, height) & Handle->Target->rect() &
@@ -165,7 +165,8 @@ TWindowDC::~TWindowDC() {
 }
 
 TMemoryDC::TMemoryDC(const TDC&) {
-  gditesting::CheckCreation("CreateCompatibleDC");
+  if (GdiCreationHook)
+    GdiCreationHook("CreateCompatibleDC");
   Handle = NewContext(nullptr, nullptr);
 }
 
@@ -174,7 +175,8 @@ TMemoryDC::~TMemoryDC() = default;
 TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* bits) {
   if (planes != 1 || bitCount != 1 || width <= 0 || height <= 0)
     throw TXGdi("CreateBitmap");
-  gditesting::CheckCreation("CreateBitmap");
+  if (GdiCreationHook)
+    GdiCreationHook("CreateBitmap");
   Handle = new HBITMAP__;
   Handle->Image = QImage(width, height, QImage::Format_Mono);
   Handle->Bits = bits;

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/qt/clientwidget.h"
-#include "platform/qt/qtwindow.h"
 #include "platform/window.h"
 #include "platform/xgdi.h"
 
@@ -69,7 +68,3 @@ QColor WindowBackground() {
 }
 
 }  // namespace qtplatform
-
-QWidget* WidgetOf(HWND window) {
-  return qtplatform::IsLive(window) ? window->Client.data() : nullptr;
-}

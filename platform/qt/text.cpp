@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/qt/handles.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -56,7 +55,3 @@ std::string EncodeText(const QString& text) {
 }
 
 }  // namespace qtplatform
-
-std::string DecodeText(const char* text) {
-  return qtplatform::Text(text).toStdString();
-}

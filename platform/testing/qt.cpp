@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/qtwindow.h"
 #include "platform/qt/surface.h"
 #include "platform/qt/toolkit.h"
 
@@ -19,6 +20,14 @@ std::vector<RECT> GetUpdateRects(HWND window) {
   for (const QRect& r : window->Update)
     rects.push_back(RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
   return rects;
+}
+
+QWidget* WidgetOf(HWND window) {
+  return IsLive(window) ? window->Client.data() : nullptr;
+}
+
+std::string DecodeText(const char* text) {
+  return Text(text).toStdString();
 }
 
 bool GetUpdateErase(HWND window) {
