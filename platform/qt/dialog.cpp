@@ -3,7 +3,6 @@
 #include "platform/dialog.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTimer>
 #include <QValidator>
 #include <algorithm>
 #include <cstdio>
@@ -21,13 +19,10 @@
 #include "platform/qt/dialogwidget.h"
 #include "platform/qt/handles.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
 
 using namespace qtplatform;
 
 namespace {
-
-std::function<void(const TModalInfo&)> ModalHook;
 
 // Dialog base units: the average width of the font's letters and its height.
 QSize BaseUnits(const QFont& font) {
@@ -217,18 +212,8 @@ int RunModal(QDialog& dialog, const TModalHandle& handle, HWND owner, bool isMes
              const char* text, const char* caption, UINT type) {
   if (handle.Ended())
     return dialog.result();
-  if (ModalHook) {
-    HWND window = handle.Get();
-    TModalInfo info{window, owner, isMessageBox, text ? text : "", caption ? caption : "", type};
-    auto hook = ModalHook;
-    QTimer::singleShot(0, &dialog, [hook, info] {
-      // The window system reports the box's activation only after showing it. Let that arrive
-      // first, so that the hook finds the box active, with its mnemonics working, as a person
-      // would.
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      hook(info);
-    });
-  }
+  if (ModalStartHook)
+    ModalStartHook(dialog, handle.Get(), owner, isMessageBox, text, caption, type);
   int result = dialog.exec();
   // As on Win32, the owner is active again once its modal box has gone.
   if (QWidget* owner = dialog.parentWidget())
@@ -237,10 +222,6 @@ int RunModal(QDialog& dialog, const TModalHandle& handle, HWND owner, bool isMes
 }
 
 }  // namespace qtplatform
-
-void SetModalHook(std::function<void(const TModalInfo&)> hook) {
-  ModalHook = std::move(hook);
-}
 
 int TDialog::Execute() {
   const TDialogResource* res = FindDialogResource(ResId);

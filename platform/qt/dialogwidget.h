@@ -49,9 +49,13 @@ class TModalHandle {
   QMetaObject::Connection Ending;
 };
 
+// Set while a test's modal hook (testing.h) is: called as each modal loop is about to run, with
+// the box's text (null for a dialog). Null in the program.
+inline void (*ModalStartHook)(QDialog& dialog, HWND window, HWND owner, bool isMessageBox,
+                              const char* text, const char* caption, UINT type) = nullptr;
+
 // Shows the window and runs its modal loop, unless it has ended already (in SetupWindow, say), and
-// returns the result it ended with; the modal hook, if set, runs inside the loop once the window
-// shows.
+// returns the result it ended with; the modal start hook, if set, is called before the loop runs.
 int RunModal(QDialog& dialog, const TModalHandle& handle, HWND owner, bool isMessageBox,
              const char* text, const char* caption, UINT type);
 
