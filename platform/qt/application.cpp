@@ -8,6 +8,7 @@
 
 #include "platform/framewindow.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/messagequeue.h"
 #include "platform/qt/toolkit.h"
 
 using namespace qtplatform;

@@ -33,6 +33,8 @@ struct TEventScope {
 
 }  // namespace
 
+namespace qtplatform {
+
 WPARAM MouseKeys(const QMouseEvent* event) {
   WPARAM keys = 0;
   if (event->buttons() & Qt::LeftButton)
@@ -70,6 +72,8 @@ QRegion WidgetRegion(const QWidget* client, const QRegion& pixels) {
         QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
   return area;
 }
+
+}  // namespace qtplatform
 
 TClientWidget::TClientWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);

@@ -26,6 +26,8 @@ class TClientWidget : public QWidget {
   void Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg);
 };
 
+namespace qtplatform {
+
 // The key-state flags and client point of a Qt mouse event, as a mouse message carries them.
 WPARAM MouseKeys(const QMouseEvent* event);
 LPARAM MousePoint(const QWidget* client, const QMouseEvent* event);
@@ -35,3 +37,5 @@ LPARAM MousePoint(const QWidget* client, const QMouseEvent* event);
 QSize ClientPixelSize(const QWidget* client);
 // The widget's own (logical) area that covers the given client pixels, rounded outwards.
 QRegion WidgetRegion(const QWidget* client, const QRegion& pixels);
+
+}  // namespace qtplatform

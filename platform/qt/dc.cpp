@@ -14,6 +14,7 @@
 #include "platform/qt/bitlayer.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/surface.h"
+#include "platform/qt/text.h"
 #include "platform/xgdi.h"
 
 using namespace qtplatform;

@@ -18,6 +18,7 @@
 
 #include "platform/qt/dialogwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/text.h"
 #include "platform/resources.h"
 
 using namespace qtplatform;

@@ -14,6 +14,7 @@
 
 #include "platform/qt/handles.h"
 #include "platform/qt/menubar.h"
+#include "platform/qt/text.h"
 #include "platform/resources.h"
 
 using namespace qtplatform;

@@ -7,7 +7,6 @@
 #include <QRegion>
 #include <QWidget>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "platform/qt/bitlayer.h"
@@ -75,16 +74,6 @@ bool IsLive(HWND window);
 const std::vector<HWND>& LiveWindows();
 // Paints every window whose update area is not empty.
 void PaintPendingWindows();
-// Whether a posted message is waiting.
-bool MessagesWaiting();
-void DiscardMessagesFor(HWND window);
-// Whether PostQuitMessage was called since the last ClearQuit, and with which status.
-bool QuitPosted(int* exitCode);
-void ClearQuit();
-
-// Code page 932 texts of the program to Qt's strings and back.
-QString Text(const char* text);
-std::string EncodeText(const QString& text);
 QColor Color(COLORREF c);
 // The system window colour: the background of a window's client area.
 QColor WindowBackground();

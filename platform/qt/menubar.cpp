@@ -12,6 +12,7 @@
 #include "platform/framewindow.h"
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/text.h"
 #include "platform/winapi.h"
 
 using namespace qtplatform;

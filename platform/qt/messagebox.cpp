@@ -9,6 +9,7 @@
 
 #include "platform/qt/dialogwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/text.h"
 #include "platform/winapi.h"
 
 using namespace qtplatform;

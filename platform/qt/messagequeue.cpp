@@ -2,6 +2,8 @@
 // also posts a Qt event that, when the event loop delivers it, hands the oldest waiting message
 // to its window. So posted messages are handled by the Qt event loop among the input events,
 // and the queue can be looked at as Win32's can.
+#include "platform/qt/messagequeue.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>

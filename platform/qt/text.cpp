@@ -1,13 +1,13 @@
 // The program's 8-bit texts are in code page 932 (Shift_JIS), as on its original platform. Qt
 // has no decoder for it, so the C library's iconv converts them.
+#include "platform/qt/text.h"
+
 #include <iconv.h>
 
 #include <cerrno>
 
 #include <QString>
 #include <string>
-
-#include "platform/qt/handles.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/messagequeue.h"
 #include "platform/qt/surface.h"
+#include "platform/qt/text.h"
 
 using namespace qtplatform;
 

@@ -9,6 +9,7 @@
 #include "platform/qt/handles.h"
 #include "platform/qt/qtwindow.h"
 #include "platform/qt/surface.h"
+#include "platform/qt/text.h"
 #include "platform/qt/toolkit.h"
 
 using namespace qtplatform;
