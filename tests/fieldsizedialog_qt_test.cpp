@@ -39,7 +39,7 @@ struct TDialogWidgets {
 
 TDialogWidgets FindWidgets(HWND dialog) {
   TDialogWidgets w;
-  w.Dialog = WidgetOf(dialog);
+  w.Dialog = qtplatform::WidgetOf(dialog);
   const QList<QLineEdit*> edits = w.Dialog->findChildren<QLineEdit*>();
   if (edits.size() == 2) {
     w.Width = edits[0];
@@ -91,9 +91,9 @@ class FieldSizeDialogInput : public ::testing::Test {
         return;
       }
       Dialog = info.Window;
-      QApplication::setActiveWindow(WidgetOf(info.Window));
+      QApplication::setActiveWindow(qtplatform::WidgetOf(info.Window));
       user(FindWidgets(info.Window));
-      if (WidgetOf(info.Window)->isVisible()) {
+      if (qtplatform::WidgetOf(info.Window)->isVisible()) {
         EndDialog(info.Window, IDCANCEL);
       }
     });
@@ -239,7 +239,7 @@ TEST_F(FieldSizeDialogInput, GeometryKeepsTheTemplatesProportionsInTheFontsUnits
   int lineHeight = 0;
   RunCommand([&](const TDialogWidgets& w) {
     size = w.Dialog->size();
-    offset = w.Dialog->pos() - WidgetOf(Client->HWindow)->mapToGlobal(QPoint(0, 0));
+    offset = w.Dialog->pos() - qtplatform::WidgetOf(Client->HWindow)->mapToGlobal(QPoint(0, 0));
     std::vector<QWidget*> controls = {w.Labels[0],  w.Width,      w.Labels[1], w.Height,
                                       w.Buttons[0], w.Buttons[1], w.Buttons[2]};
     const QFontMetrics metrics(w.Dialog->font());

@@ -31,7 +31,7 @@ class LifeWindowQtMouse : public ::testing::Test {
  protected:
   void SetUp() override {
     Window.Show();
-    Widget = WidgetOf(Window.HWindow);
+    Widget = qtplatform::WidgetOf(Window.HWindow);
     ASSERT_NE(Widget, nullptr);
   }
   void TearDown() override { ReleaseButtons(); }

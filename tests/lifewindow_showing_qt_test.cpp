@@ -27,7 +27,7 @@ const TRect kField(0, 0, 480, 320);
 
 // The client area's pixels in the backing store, without making the window paint or show.
 TScreen StoreScreen(HWND window) {
-  QWidget* client = WidgetOf(window);
+  QWidget* client = qtplatform::WidgetOf(window);
   QWidget* top = client->window();
   auto* store = static_cast<QImage*>(top->backingStore()->paintDevice());
   const QPoint offset = client->mapTo(top, QPoint(0, 0));
@@ -53,14 +53,14 @@ class LifeWindowShowing : public ::testing::Test {
   void SetUp() override {
     SowSoup(Window.Game);
     Window.Show();
-    WidgetOf(Window.HWindow)->show();
+    qtplatform::WidgetOf(Window.HWindow)->show();
     QCoreApplication::processEvents();
-    SetShowingClock([this] { return Now; });
-    SetShowingInterval(10ms);
+    qtplatform::SetShowingClock([this] { return Now; });
+    qtplatform::SetShowingInterval(10ms);
   }
   void TearDown() override {
-    SetShowingClock(nullptr);
-    SetShowingInterval(0ns);
+    qtplatform::SetShowingClock(nullptr);
+    qtplatform::SetShowingInterval(0ns);
   }
 
   // One generation while running, 1 ms after the last; returns whether the backing store shows

@@ -42,7 +42,7 @@ class TTestDialog : public TDialog {
 };
 
 QDialog* DialogOf(const TModalInfo& info) {
-  return qobject_cast<QDialog*>(WidgetOf(info.Window));
+  return qobject_cast<QDialog*>(qtplatform::WidgetOf(info.Window));
 }
 
 QPushButton* Button(QDialog* dialog, const char* text) {
@@ -314,7 +314,7 @@ TEST(ModalWindows, MinimisedWindowAndOwnerAreShownAgain) {
        [](TWindow& owner, std::function<void(QWidget*)> inside) {
          TTestDialog dialog(&owner);
          SetModalHook([&](const TModalInfo& info) {
-           inside(WidgetOf(info.Window));
+           inside(qtplatform::WidgetOf(info.Window));
            EndDialog(info.Window, IDCANCEL);
          });
          dialog.Execute();
@@ -322,7 +322,7 @@ TEST(ModalWindows, MinimisedWindowAndOwnerAreShownAgain) {
       {"a message box",
        [](TWindow& owner, std::function<void(QWidget*)> inside) {
          SetModalHook([&](const TModalInfo& info) {
-           inside(WidgetOf(info.Window));
+           inside(qtplatform::WidgetOf(info.Window));
            EndDialog(info.Window, IDOK);
          });
          MessageBox(owner.HWindow, "text", "caption", MB_OK);
@@ -332,7 +332,7 @@ TEST(ModalWindows, MinimisedWindowAndOwnerAreShownAgain) {
     TWindow owner;
     owner.Attr = TWindowAttr{WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240};
     ASSERT_TRUE(owner.Create());
-    QWidget* ownerWidget = WidgetOf(owner.HWindow)->window();
+    QWidget* ownerWidget = qtplatform::WidgetOf(owner.HWindow)->window();
     TMinimised before{}, after{};
     c.Run(owner, [&](QWidget* modal) { MinimiseBoth(modal, ownerWidget, &before, &after); });
     SetModalHook(nullptr);
@@ -353,7 +353,7 @@ struct TShownBox {
 TEST(MessageBoxDisplay, ShowsTheDecodedJapaneseTextAndCaptionWithOneOkButton) {
   TShownBox shown;
   SetModalHook([&](const TModalInfo& info) {
-    if (auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window))) {
+    if (auto* box = qobject_cast<QMessageBox*>(qtplatform::WidgetOf(info.Window))) {
       shown = TShownBox{box->text().toStdString(), box->windowTitle().toStdString(),
                         int(box->buttons().size()), box->icon() == QMessageBox::NoIcon,
                         box->isVisible()};
@@ -413,7 +413,7 @@ TEST(MessageBoxDisplay, IsWideEnoughForItsCaptionAndItsOkButtonHasNoIcon) {
   for (const TCaptionCase& c : cases) {
     TBoxLook look;
     SetModalHook([&](const TModalInfo& info) {
-      if (auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window)))
+      if (auto* box = qobject_cast<QMessageBox*>(qtplatform::WidgetOf(info.Window)))
         look = {box->width(), !box->buttons().front()->icon().isNull()};
       EndDialog(info.Window, IDOK);
     });
@@ -432,7 +432,7 @@ TEST(MessageBoxDisplay, LeavesALongCaptionRoomForTheIconAndThreeFrameButtons) {
   const char* caption = "A caption far longer than the text of its box";
   int inside = 0;
   SetModalHook([&](const TModalInfo& info) {
-    if (auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window))) {
+    if (auto* box = qobject_cast<QMessageBox*>(qtplatform::WidgetOf(info.Window))) {
       const QMargins margins = box->layout()->contentsMargins();
       inside = box->width() - margins.left() - margins.right();
     }
@@ -448,7 +448,7 @@ TEST(MessageBoxDisplay, LeavesALongCaptionRoomForTheIconAndThreeFrameButtons) {
 
 TEST(MessageBoxDisplay, PressingItsOkButtonEndsTheBoxWithIdOk) {
   SetModalHook([](const TModalInfo& info) {
-    auto* box = qobject_cast<QMessageBox*>(WidgetOf(info.Window));
+    auto* box = qobject_cast<QMessageBox*>(qtplatform::WidgetOf(info.Window));
     if (box && !box->buttons().isEmpty())
       QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
     if (box && box->isVisible())

@@ -77,7 +77,7 @@ void ClickWhilePopupIsOpen(QWidget* popup, QPoint global) {
 }
 
 QMainWindow* MainWidgetOf(TFrameWindow& frame) {
-  QWidget* client = WidgetOf(frame.GetClientWindow()->HWindow);
+  QWidget* client = qtplatform::WidgetOf(frame.GetClientWindow()->HWindow);
   return client ? qobject_cast<QMainWindow*>(client->window()) : nullptr;
 }
 
@@ -227,7 +227,7 @@ TEST_F(FrameWindow, TheMainWindowActivatedUnderADialogGivesTheDialogTheFocusBack
   QWidget* dialogWidget = nullptr;
   QWidget* activeAfter = nullptr;
   SetModalHook([&](const TModalInfo& info) {
-    dialogWidget = WidgetOf(info.Window);
+    dialogWidget = qtplatform::WidgetOf(info.Window);
     Main->activateWindow();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -265,7 +265,7 @@ TEST_F(FrameWindow, ADialogOpenedInTheMenuLoopEndsTheLoop) {
     dialog.Execute();
     SetModalHook(nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Client().HWindow));
+    EXPECT_EQ(QApplication::focusWidget(), qtplatform::WidgetOf(Client().HWindow));
     Client().Log.clear();
     App.IdleAction(0);
     EXPECT_EQ(Client().Log, "i0");
@@ -329,7 +329,7 @@ TEST_F(FrameWindow, APressOnTheClientClosesTheOpenPopupAndReachesTheClient) {
   QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
   QWidget* popup = QApplication::activePopupWidget();
   ASSERT_NE(popup, nullptr);
-  QWidget* client = WidgetOf(Client().HWindow);
+  QWidget* client = qtplatform::WidgetOf(Client().HWindow);
   ClickWhilePopupIsOpen(popup, client->mapToGlobal(QPoint(300, 200)));
   QApplication::processEvents();
   App.PumpWaitingMessages();
@@ -361,7 +361,7 @@ TEST_F(FrameWindow, ItemsOfCommandsNobodyHandlesAreGreyed) {
 }
 
 void ExpectClientFillsTheCentralArea(QMainWindow* main, TWindow& client) {
-  QWidget* widget = WidgetOf(client.HWindow);
+  QWidget* widget = qtplatform::WidgetOf(client.HWindow);
   int menuBottom = main->menuBar()->geometry().bottom() + 1;
   EXPECT_EQ(main->centralWidget(), widget);
   EXPECT_EQ(widget->geometry(), QRect(0, menuBottom, main->width(), main->height() - menuBottom));
@@ -373,13 +373,13 @@ void ExpectClientFillsTheCentralArea(QMainWindow* main, TWindow& client) {
 
 TEST_F(FrameWindow, ClientFillsTheFrameClientAreaAndFollowsItsSize) {
   ExpectClientFillsTheCentralArea(Main, Client());
-  QSize before = WidgetOf(Client().HWindow)->size();
+  QSize before = qtplatform::WidgetOf(Client().HWindow)->size();
   ValidateRect(Client().HWindow, nullptr);
 
   Main->resize(Main->width() + 40, Main->height() + 30);
   QApplication::processEvents();
   ExpectClientFillsTheCentralArea(Main, Client());
-  QSize after = WidgetOf(Client().HWindow)->size();
+  QSize after = qtplatform::WidgetOf(Client().HWindow)->size();
   ASSERT_EQ(after, before + QSize(40, 30));
   RECT update{};
   ASSERT_TRUE(GetUpdateRect(Client().HWindow, &update, FALSE));
@@ -389,7 +389,7 @@ TEST_F(FrameWindow, ClientFillsTheFrameClientAreaAndFollowsItsSize) {
 }
 
 TEST_F(FrameWindow, OneClientPixelIsOneDevicePixel) {
-  QWidget* widget = WidgetOf(Client().HWindow);
+  QWidget* widget = qtplatform::WidgetOf(Client().HWindow);
   EXPECT_EQ(widget->devicePixelRatioF(), 1.0);
   ASSERT_NE(Main->windowHandle(), nullptr);
   EXPECT_EQ(Main->windowHandle()->devicePixelRatio(), 1.0);
@@ -492,7 +492,7 @@ TEST(RunningFrame, StepsGoOnOnceAPopupIsClosed) {
     bool stalled = false;
     app.InitMainWindow();
     app.Client->OnStep = [&](int step) {
-      auto* main = qobject_cast<QMainWindow*>(WidgetOf(app.Client->HWindow)->window());
+      auto* main = qobject_cast<QMainWindow*>(qtplatform::WidgetOf(app.Client->HWindow)->window());
       if (step == 3) {
         OpenCommandPopup(main, c.OpenedByClick);
         QWidget* popup = QApplication::activePopupWidget();
@@ -524,7 +524,9 @@ class TCloseApp : public TApplication {
  public:
   void InitMainWindow() override {
     auto* client = new TMenuClient;
-    client->OnFirstIdle = [](TMenuClient& c) { WidgetOf(c.HWindow)->window()->close(); };
+    client->OnFirstIdle = [](TMenuClient& c) {
+      qtplatform::WidgetOf(c.HWindow)->window()->close();
+    };
     Client = client;
     SetMainWindow(new TFrameWindow(nullptr, "Close", client));
   }

@@ -46,7 +46,7 @@ class TMouseWindow : public TWindow {
   void EvRButtonDown(UINT keys, TPoint& p) { Log('R', keys, p); }
   void EvMouseMove(UINT keys, TPoint& p) { Log('M', keys, p); }
 
-  QWidget* Widget() const { return WidgetOf(HWindow); }
+  QWidget* Widget() const { return qtplatform::WidgetOf(HWindow); }
   QWindow* Window() const { return Widget()->windowHandle(); }
 
   std::vector<TMouseMessage> Messages;

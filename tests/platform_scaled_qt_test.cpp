@@ -40,7 +40,7 @@ class TScaledWindow : public TWindow {
 
   void EvLButtonDown(UINT, TPoint& p) { Pressed.push_back(p); }
 
-  QWindow* Window() const { return WidgetOf(HWindow)->windowHandle(); }
+  QWindow* Window() const { return qtplatform::WidgetOf(HWindow)->windowHandle(); }
 
   std::vector<TPoint> Pressed;
 
@@ -52,7 +52,7 @@ EV_WM_LBUTTONDOWN, END_RESPONSE_TABLE;
 
 TEST(ScaledScreen, ClientAreaCountsDevicePixels) {
   TScaledWindow window;
-  ASSERT_EQ(WidgetOf(window.HWindow)->devicePixelRatioF(), 2.0);
+  ASSERT_EQ(qtplatform::WidgetOf(window.HWindow)->devicePixelRatioF(), 2.0);
   RECT client;
   GetClientRect(window.HWindow, &client);
   EXPECT_EQ(client.right - client.left, 128);
@@ -93,7 +93,7 @@ TEST(ScaledScreen, PressNamesTheDevicePixelUnderThePointer) {
   // The cases lie far apart, so that no press is taken for a double click of the one before.
   for (const TPressCase& c : cases) {
     TScaledWindow window;
-    QPointF global = WidgetOf(window.HWindow)->mapToGlobal(QPointF(0, 0)) + c.At;
+    QPointF global = qtplatform::WidgetOf(window.HWindow)->mapToGlobal(QPointF(0, 0)) + c.At;
     QMouseEvent press(QEvent::MouseButtonPress, c.At, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(window.Window(), &press);

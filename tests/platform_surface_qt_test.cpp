@@ -57,7 +57,7 @@ class TPatternWindow : public TWindow {
     UpdateWindow(HWindow);
   }
 
-  QWidget* Widget() const { return WidgetOf(HWindow); }
+  QWidget* Widget() const { return qtplatform::WidgetOf(HWindow); }
 
   // A pixel of the client area as it stands in the backing store, the image Qt puts on the
   // screen.
@@ -81,13 +81,13 @@ class TPatternWindow : public TWindow {
 class ShowingOfWindows : public ::testing::Test {
  protected:
   void TearDown() override {
-    SetShowingClock(nullptr);
-    SetShowingInterval(0ns);
+    qtplatform::SetShowingClock(nullptr);
+    qtplatform::SetShowingInterval(0ns);
   }
 
   // Times showings by Now, which the test moves by hand.
   void UseFakeClock() {
-    SetShowingClock([this] { return Now; });
+    qtplatform::SetShowingClock([this] { return Now; });
   }
 
   std::chrono::steady_clock::time_point Now{};
@@ -96,7 +96,7 @@ class ShowingOfWindows : public ::testing::Test {
 TEST_F(ShowingOfWindows, APaintShownAtOnceIsInTheBackingStoreBeforeAnyEventIsHandled) {
   TPatternWindow window;
   window.Open();
-  SetShowingInterval(1ns);
+  qtplatform::SetShowingInterval(1ns);
   window.Repaint(0x00);
   ASSERT_EQ(window.StorePixel(0, 0), Black);
   window.Repaint(0xF0);
@@ -126,7 +126,7 @@ TEST_F(ShowingOfWindows, AResizedWindowShowsItsPaintingAndNoStalePixels) {
   ASSERT_TRUE(GetUpdateRect(window.HWindow, &update, FALSE));
   EXPECT_EQ(update.right, Width + 40);
   EXPECT_EQ(update.bottom, Height + 30);
-  SetShowingInterval(1ns);
+  qtplatform::SetShowingInterval(1ns);
   window.Repaint(0x00);
   EXPECT_EQ(window.StorePixel(0, 0), Black);
   EXPECT_EQ(window.StorePixel(Width - 1, Height - 1), Black);
@@ -135,21 +135,21 @@ TEST_F(ShowingOfWindows, AResizedWindowShowsItsPaintingAndNoStalePixels) {
 TEST_F(ShowingOfWindows, DrawingIsShownAtOnceWhenTheLastShowingIsARefreshOld) {
   TPatternWindow window;
   window.Open();
-  SetShowingInterval(1ns);
+  qtplatform::SetShowingInterval(1ns);
   window.Repaint(0x00);
-  EXPECT_TRUE(DrawingShown(window.HWindow));
+  EXPECT_TRUE(qtplatform::DrawingShown(window.HWindow));
 }
 
 TEST_F(ShowingOfWindows, DrawingWithinARefreshWaitsUntilANestedLoopIsAboutToWait) {
   TPatternWindow window;
   window.Open();
-  SetShowingInterval(1h);
+  qtplatform::SetShowingInterval(1h);
   window.Repaint(0x00);
-  ASSERT_FALSE(DrawingShown(window.HWindow));
+  ASSERT_FALSE(qtplatform::DrawingShown(window.HWindow));
   bool shownInLoop = false;
   QEventLoop loop;
   QTimer::singleShot(0, [&] {
-    shownInLoop = DrawingShown(window.HWindow);
+    shownInLoop = qtplatform::DrawingShown(window.HWindow);
     loop.quit();
   });
   loop.exec();
@@ -163,8 +163,8 @@ TEST_F(ShowingOfWindows, DrawingThatGoesOnIsShownOncePerIntervalAndNeverAnInterv
   TPatternWindow window;
   window.Open();
   UseFakeClock();
-  SetShowingInterval(10ms);
-  const unsigned long before = ShowingCount();
+  qtplatform::SetShowingInterval(10ms);
+  const unsigned long before = qtplatform::ShowingCount();
   auto current = Now;
   for (int i = 1; i <= 100; ++i) {
     Now += 1ms;
@@ -173,7 +173,7 @@ TEST_F(ShowingOfWindows, DrawingThatGoesOnIsShownOncePerIntervalAndNeverAnInterv
       current = Now;
     ASSERT_LT(Now - current, 10ms) << "after paint " << i;
   }
-  EXPECT_LE(ShowingCount() - before, 100 / 10 + 1u);
+  EXPECT_LE(qtplatform::ShowingCount() - before, 100 / 10 + 1u);
 }
 
 // A pattern window whose next paint draws something else instead, once.
@@ -199,7 +199,7 @@ class TOverdrawWindow : public TPatternWindow {
 TEST_F(ShowingOfWindows, DrawingOverBitsThatWaitToBeShownCoversThem) {
   TOverdrawWindow window;
   window.Open();
-  SetShowingInterval(1h);
+  qtplatform::SetShowingInterval(1h);
   window.Repaint(0x00);
   window.Instead = [](TDC&) {};
   InvalidateRect(window.HWindow, nullptr, TRUE);
@@ -221,7 +221,7 @@ TEST_F(ShowingOfWindows, DrawingOverBitsThatWaitToBeShownCoversThem) {
 TEST_F(ShowingOfWindows, AnEraseAcrossBitsThatWaitToBeShownLeavesTheBitsBesideIt) {
   TOverdrawWindow window;
   window.Open();
-  SetShowingInterval(1h);
+  qtplatform::SetShowingInterval(1h);
   window.Repaint(0x00);
   window.Instead = [](TDC&) {};
   const RECT erased{40, 8, 72, 24};
@@ -245,9 +245,9 @@ class TIdleWindow : public TPatternWindow {
       Repaint(0x00);
       PostMessage(HWindow, WM_USER, 0, 0);
     } else if (Passes == 2) {
-      ShownWhileMessagesCame = DrawingShown(HWindow);
+      ShownWhileMessagesCame = qtplatform::DrawingShown(HWindow);
       QTimer::singleShot(0, [this] {
-        ShownWhenIdle = DrawingShown(HWindow);
+        ShownWhenIdle = qtplatform::DrawingShown(HWindow);
         PostQuitMessage(0);
       });
     }
@@ -269,7 +269,7 @@ class TIdleApp : public TApplication {
 };
 
 TEST_F(ShowingOfWindows, TheMessageLoopShowsDrawingWhenItFallsIdle) {
-  SetShowingInterval(1h);
+  qtplatform::SetShowingInterval(1h);
   TIdleApp app;
   app.Run();
   EXPECT_FALSE(app.Client->ShownWhileMessagesCame);

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace qtplatform {
+
 // The widget whose area is the window's client area (for a dialog, the dialog itself).
 QWidget* WidgetOf(HWND window);
 
@@ -21,3 +23,5 @@ void SetShowingInterval(std::chrono::nanoseconds interval);
 void SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock);
 // How many times drawing has been put on the screen so far.
 unsigned long ShowingCount();
+
+}  // namespace qtplatform

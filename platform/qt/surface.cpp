@@ -237,22 +237,22 @@ void ShowDrawnWindows() {
   }
 }
 
-}  // namespace qtplatform
-
 bool DrawingShown(HWND window) {
-  return qtplatform::IsLive(window) && window->Unshown.isEmpty();
+  return IsLive(window) && window->Unshown.isEmpty();
 }
 
 void SetShowingInterval(std::chrono::nanoseconds interval) {
-  qtplatform::ShowingInterval = interval;
-  qtplatform::LastShown = qtplatform::Now();
+  ShowingInterval = interval;
+  LastShown = Now();
 }
 
 void SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock) {
-  qtplatform::ShowingClock = std::move(clock);
-  qtplatform::LastShown = qtplatform::Now();
+  ShowingClock = std::move(clock);
+  LastShown = Now();
 }
 
 unsigned long ShowingCount() {
-  return qtplatform::Showings;
+  return Showings;
 }
+
+}  // namespace qtplatform

@@ -23,7 +23,7 @@ std::vector<RECT> GetUpdateRects(HWND window) {
   return rects;
 }
 
-QWidget* WidgetOf(HWND window) {
+QWidget* qtplatform::WidgetOf(HWND window) {
   return IsLive(window) ? window->Client.data() : nullptr;
 }
 
