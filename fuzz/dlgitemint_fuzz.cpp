@@ -18,7 +18,7 @@
 
 #include "app/resources.h"
 #include "platform/dialog.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 
 extern "C" int LLVMFuzzerRunDriver(int* argc, char*** argv,

@@ -17,9 +17,9 @@
 
 #include "dialogs/fieldsizedialog.h"
 #include "platform/framewindow.h"
-#include "platform/qt/qtwindow.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/testing/qtwindow.h"
+#include "platform/testing/testing.h"
 #include "window/lifewindow.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/framewindow.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 #include "tests/lifegame_testing.h"
 #include "window/lifewindow.h"

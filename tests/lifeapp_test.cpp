@@ -9,7 +9,7 @@
 
 #include "platform/framewindow.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/lifegame_testing.h"
 #include "window/lifewindow.h"
 

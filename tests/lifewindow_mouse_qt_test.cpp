@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/qt/qtwindow.h"
+#include "platform/testing/qtwindow.h"
 #include "tests/lifegame_testing.h"
 #include "tests/lifewindow_testing.h"
 #include "window/lifewindow.h"

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <chrono>
 
-#include "platform/qt/qtwindow.h"
+#include "platform/testing/qtwindow.h"
 #include "tests/lifewindow_testing.h"
 #include "window/lifewindow.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "window/lifewindow.h"
 
 void PrintTo(const TRect& rect, std::ostream* out);

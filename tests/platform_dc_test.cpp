@@ -13,7 +13,7 @@
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 #include "platform/xgdi.h"

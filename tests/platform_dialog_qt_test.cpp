@@ -20,8 +20,8 @@
 
 #include "app/resourceids.h"
 #include "platform/dialog.h"
-#include "platform/qt/qtwindow.h"
-#include "platform/testing.h"
+#include "platform/testing/qtwindow.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/resourceids.h"
 #include "platform/dialog.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/framewindow.h"
-#include "platform/qt/qtwindow.h"
-#include "platform/testing.h"
+#include "platform/testing/qtwindow.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 
 namespace {

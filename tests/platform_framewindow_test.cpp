@@ -3,7 +3,7 @@
 
 #include "platform/application.h"
 #include "platform/framewindow.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 
 namespace {

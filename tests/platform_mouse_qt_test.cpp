@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/qt/qtwindow.h"
+#include "platform/testing/qtwindow.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 

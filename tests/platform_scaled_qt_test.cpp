@@ -11,8 +11,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/dc.h"
-#include "platform/qt/qtwindow.h"
-#include "platform/testing.h"
+#include "platform/testing/qtwindow.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 

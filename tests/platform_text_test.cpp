@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 

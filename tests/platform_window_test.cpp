@@ -9,7 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/framewindow.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
 

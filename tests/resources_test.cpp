@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/resourceids.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // discovery does at build time, with no display) needs no toolkit.
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -9,26 +9,20 @@
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
-#include <functional>
 
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/qtwindow.h"
 #include "platform/winapi.h"
 
 namespace qtplatform {
 
-namespace {
+TShowingTimes Showing;
 
-using TClock = std::chrono::steady_clock;
-TClock::time_point LastShown = TClock::time_point::min();
-std::chrono::nanoseconds ShowingInterval{0};       // zero: the screen's refresh interval
-std::function<TClock::time_point()> ShowingClock;  // null: the steady clock
-unsigned long Showings = 0;
-
-TClock::time_point Now() {
-  return ShowingClock ? ShowingClock() : TClock::now();
+std::chrono::steady_clock::time_point TShowingTimes::Now() const {
+  return Clock ? Clock() : std::chrono::steady_clock::now();
 }
+
+namespace {
 
 QSize ClientSize(HWND window) {
   return window->Client ? ClientPixelSize(window->Client) : QSize();
@@ -106,8 +100,8 @@ bool SameMemory(const TStoreView& a, const TStoreView& b) {
 }
 
 std::chrono::nanoseconds RefreshInterval(HWND window) {
-  if (ShowingInterval.count() > 0)
-    return ShowingInterval;
+  if (Showing.Interval.count() > 0)
+    return Showing.Interval;
   QScreen* screen = window->Client ? window->Client->screen() : nullptr;
   double rate = screen ? screen->refreshRate() : 0;
   if (rate < 1 || rate > 1000)
@@ -218,7 +212,7 @@ bool SurfaceIsBackingStore(HWND window) {
 void DrawingDone(HWND window, const QRegion& area) {
   ShowWhenIdle();
   window->Unshown += area;
-  if (Now() >= LastShown + RefreshInterval(window))
+  if (Showing.Now() >= Showing.Last + RefreshInterval(window))
     ShowDrawnWindows();
 }
 
@@ -232,27 +226,9 @@ void ShowDrawnWindows() {
     }
   }
   if (shown) {
-    LastShown = Now();
-    ++Showings;
+    Showing.Last = Showing.Now();
+    ++Showing.Count;
   }
-}
-
-bool DrawingShown(HWND window) {
-  return IsLive(window) && window->Unshown.isEmpty();
-}
-
-void SetShowingInterval(std::chrono::nanoseconds interval) {
-  ShowingInterval = interval;
-  LastShown = Now();
-}
-
-void SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock) {
-  ShowingClock = std::move(clock);
-  LastShown = Now();
-}
-
-unsigned long ShowingCount() {
-  return Showings;
 }
 
 }  // namespace qtplatform

@@ -18,10 +18,25 @@
 #pragma once
 
 #include <QRegion>
+#include <chrono>
+#include <functional>
 
 #include "platform/wintypes.h"
 
 namespace qtplatform {
+
+// When drawing was last put on the screen, and how many times it has been.
+struct TShowingTimes {
+  std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::time_point::min();
+  unsigned long Count = 0;
+  // How long drawing that goes on waits to be shown; zero: the screen's refresh interval.
+  std::chrono::nanoseconds Interval{0};
+  // The clock showings are timed by; null: the steady clock. Tests set both.
+  std::function<std::chrono::steady_clock::time_point()> Clock;
+
+  std::chrono::steady_clock::time_point Now() const;
+};
+extern TShowingTimes Showing;
 
 // Sizes the image to the client widget, keeping what it shows; new parts become invalid.
 void ResizeSurface(HWND window);

@@ -1,6 +1,6 @@
 // Failing GDI creations and recording blits, through the GDI classes' seams.
 #include "platform/gdihooks.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/xgdi.h"
 
 namespace {

@@ -1,16 +1,18 @@
 // The services for tests, on Qt.
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include "platform/qt/handles.h"
-#include "platform/qt/qtwindow.h"
 #include "platform/qt/surface.h"
 #include "platform/qt/text.h"
 #include "platform/qt/toolkit.h"
+#include "platform/testing/qtwindow.h"
 
 using namespace qtplatform;
 
@@ -25,6 +27,24 @@ std::vector<RECT> GetUpdateRects(HWND window) {
 
 QWidget* qtplatform::WidgetOf(HWND window) {
   return IsLive(window) ? window->Client.data() : nullptr;
+}
+
+bool qtplatform::DrawingShown(HWND window) {
+  return IsLive(window) && window->Unshown.isEmpty();
+}
+
+void qtplatform::SetShowingInterval(std::chrono::nanoseconds interval) {
+  Showing.Interval = interval;
+  Showing.Last = Showing.Now();
+}
+
+void qtplatform::SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+  Showing.Clock = std::move(clock);
+  Showing.Last = Showing.Now();
+}
+
+unsigned long qtplatform::ShowingCount() {
+  return Showing.Count;
 }
 
 std::string DecodeText(const char* text) {

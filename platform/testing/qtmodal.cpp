@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/qt/dialogwidget.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

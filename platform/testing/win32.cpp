@@ -1,5 +1,5 @@
 // The services for tests, on Win32.
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/win32/win32.h"
 
 namespace {

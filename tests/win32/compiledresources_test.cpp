@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/wintypes.h"
 
 namespace {
