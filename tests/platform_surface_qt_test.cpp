@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/testing/testing.h"
 #include "platform/winapi.h"
 #include "platform/window.h"
+#include "platform/xgdi.h"
 
 namespace {
 
@@ -274,6 +276,13 @@ TEST_F(ShowingOfWindows, TheMessageLoopShowsDrawingWhenItFallsIdle) {
   app.Run();
   EXPECT_FALSE(app.Client->ShownWhileMessagesCame);
   EXPECT_TRUE(app.Client->ShownWhenIdle);
+}
+
+// A bitmap Qt cannot make an image for (out of memory; here wider than its images can be) fails
+// as any other GDI creation does, without touching the bits.
+TEST(BitmapOnQt, OneTheToolkitCannotHoldFailsWithTXGdi) {
+  const BYTE bits[4] = {};
+  EXPECT_THROW(TBitmap(INT_MAX, 1, 1, 1, bits), TXGdi);
 }
 
 }  // namespace

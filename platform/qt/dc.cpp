@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstring>
+#include <utility>
 
 #include "platform/bitmap.h"
 #include "platform/gdihooks.h"
@@ -178,8 +179,12 @@ TBitmap::TBitmap(int width, int height, BYTE planes, BYTE bitCount, const void* 
     throw TXGdi("CreateBitmap");
   if (GdiCreationHook)
     GdiCreationHook("CreateBitmap");
+  // Out of memory, or beyond what the toolkit's images can hold, Qt gives a null image.
+  QImage image(width, height, QImage::Format_Mono);
+  if (image.isNull())
+    throw TXGdi("CreateBitmap");
   Handle = new HBITMAP__;
-  Handle->Image = QImage(width, height, QImage::Format_Mono);
+  Handle->Image = std::move(image);
   Handle->Bits = bits;
   const qsizetype lineBytes = (width + 7) / 8;
   uchar* lines = Handle->Image.bits();
