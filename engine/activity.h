@@ -5,7 +5,9 @@
 #define CELLARION_ENGINE_ACTIVITY_H
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -105,8 +107,11 @@ class TChangedWords {
   // block after it.
   unsigned Around(int fieldWords) const {
     const TByteBits bytes = BytesOf(Bits[0], Bits[1]);
-    const unsigned blocks = bytes.Any | bytes.First >> 1 | bytes.Last << 1;
-    return blocks & ~(~0u << ((fieldWords + kBlockWords - 1) / kBlockWords));
+    return (bytes.Any | bytes.First >> 1 | bytes.Last << 1) & FieldBlocks(fieldWords);
+  }
+  // The blocks of the field words 1 .. fieldWords.
+  static unsigned FieldBlocks(int fieldWords) {
+    return ~(~0u << ((fieldWords + kBlockWords - 1) / kBlockWords));
   }
 
  private:
@@ -123,6 +128,56 @@ class TChangedWords {
   // Zero where the set is made as a value (TChangedWords{}), indeterminate where it is only
   // declared, so that an array of them costs nothing until it is used.
   std::uint64_t Bits[2];
+};
+
+// Whether `blocks` holds the last block of the field words 1 .. fieldWords where that block has
+// fewer than kBlockWords of them.
+inline bool HoldsPartBlock(unsigned blocks, int fieldWords) {
+  return fieldWords % kBlockWords != 0 && (blocks >> (fieldWords / kBlockWords) & 1) != 0;
+}
+
+// For the renewed lanes of a block's eight words, byte v of them: the blocks that they give the
+// row's next step, as bits 0 to 2 for the block before, the block and the block after it. A
+// block's first word has the block before it beside it, its last word the block after it.
+inline constexpr std::array<std::uint8_t, 256> kLaneBlocks = [] {
+  std::array<std::uint8_t, 256> blocks{};
+  for (unsigned v = 1; v < 256; ++v) {
+    blocks[v] = static_cast<std::uint8_t>(2 | (v & 1) | (v >> 7) << 2);
+  }
+  return blocks;
+}();
+
+// A band's records where all its columns are whole blocks, 8 or 16 words that start at a block's
+// first word. A row's changed words are kept as TChangedWords stores them, which on a
+// little-endian machine puts the words of block b in byte b, word 8b + 1 + k in bit k: so such a
+// column stores its changed lanes into the row's bytes as they are, and adds beside them the
+// row's next blocks, block k as bit k + 1 (so that the block before block 0 has a bit, bit 0,
+// which the row's record drops). A last column that overlaps the one before stores the same
+// bytes again, and renews none of the words they share.
+struct TKeepInBlocks {
+  std::uint8_t* Kept;   // 16 bytes a row, from the band's first row on
+  std::uint32_t* Rows;  // for each row of the band
+
+  struct TColumn {
+    std::uint8_t* Kept;
+    std::uint32_t* Rows;
+    int Block;
+    int Bytes;
+    [[gnu::always_inline]] void operator()(int r, unsigned changed, unsigned renewed) const {
+      std::memcpy(Kept + 16 * static_cast<std::size_t>(r), &changed,
+                  static_cast<std::size_t>(Bytes));
+      unsigned blocks = kLaneBlocks[renewed & 0xFF];
+      if (Bytes > 1) {
+        blocks |= static_cast<unsigned>(kLaneBlocks[renewed >> kBlockWords & 0xFF]) << 1;
+      }
+      Rows[r] |= blocks << Block;
+    }
+  };
+  // A column of `width` words (8 or 16) from word j, the first word of a block.
+  [[gnu::always_inline]] TColumn Column(int j, int width) const {
+    const int block = (j - 1) / kBlockWords;
+    return {Kept + block, Rows, block, width / kBlockWords};
+  }
 };
 
 // The blocks holding word w and the field words beside it, of the field words 1 .. fieldWords.

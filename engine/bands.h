@@ -33,12 +33,28 @@ struct TRowChanges {
   TChangedWords Renewed;
 };
 
+// Keeps what a column found in a row in the row's TRowChanges.
+struct TAddChanges {
+  TRowChanges* Changes;
+  struct TColumn {
+    TRowChanges* Changes;
+    int First;
+    [[gnu::always_inline]] void operator()(int r, unsigned changed, unsigned renewed) const {
+      Changes[r].Changed.Add(changed, First);
+      Changes[r].Renewed.Add(renewed, First);
+    }
+  };
+  [[gnu::always_inline]] TColumn Column(int j, int) const { return {Changes, j}; }
+};
+
 // Evaluates the words j .. j + V::Words - 1 of the band's rows, stores the new words in Next and
-// adds to changes[r] the lanes of row Top + r that it changed. Going down the column, each row's
+// hands keep.Column(j, V::Words)(r, changed, renewed) the lanes of row Top + r whose new word
+// differs from the current one and from the one it replaced. Going down the column, each row's
 // neighbours and the count of its three cells are found once and serve the row itself and the
 // rows above and below it.
-template <typename V>
-[[gnu::always_inline]] inline void EvaluateColumn(const TBand& band, int j, TRowChanges* changes) {
+template <typename V, typename Keep>
+[[gnu::always_inline]] inline void EvaluateColumn(const TBand& band, int j, const Keep& keep) {
+  const auto column = keep.Column(j, V::Words);
   const std::uint8_t* const cells = band.Cells;
   std::uint8_t* const next = band.Next;
   const std::size_t stride = band.Stride;
@@ -66,8 +82,7 @@ template <typename V>
     const V v = NextCells({aboveLow, aboveHigh}, belowCount, {west, here, east});
     const V old = V::Load(next + at);
     v.Store(next + at);
-    changes[r].Changed.Add(Differs(v, here), j);
-    changes[r].Renewed.Add(Differs(v, old), j);
+    column(r, Differs(v, here), Differs(v, old));
     aboveLow = hereLow;
     aboveHigh = hereHigh;
     hereLow = belowCount.Low;
@@ -78,27 +93,27 @@ template <typename V>
   }
 }
 
-// Evaluates the words in `words` of the band's rows, stores the new ones in Next and adds to
-// `changes` what they changed. The words are covered by columns of the widest of V, Narrower...
+// Evaluates the words in `words` of the band's rows, stores the new ones in Next and hands `keep`
+// what they changed. The words are covered by columns of the widest of V, Narrower...
 // that fits in the field words 1 .. fieldWords and is needed for the range, the last column
 // ending at the end of the range and overlapping the one before, which stores the same new words
 // again: there Next holds them already, so they add nothing to Renewed that the first store has
 // not. Every word is stored, changed or not, which costs less than a branch on change that a busy
 // field cannot predict.
-template <typename V, typename... Narrower>
+template <typename V, typename... Narrower, typename Keep>
 [[gnu::always_inline]] inline void EvaluateWords(const TBand& band, TRowRange words, int fieldWords,
-                                                 TRowChanges* changes) {
+                                                 const Keep& keep) {
   if constexpr (sizeof...(Narrower) > 0) {
     constexpr int next = std::max({Narrower::Words...});
     if (fieldWords < V::Words || words.Last - words.First + 1 <= next) {
-      EvaluateWords<Narrower...>(band, words, fieldWords, changes);
+      EvaluateWords<Narrower...>(band, words, fieldWords, keep);
       return;
     }
   }
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
-    EvaluateColumn<V>(band, j, changes);
+    EvaluateColumn<V>(band, j, keep);
     if (j == last) {
       return;
     }

@@ -4,6 +4,10 @@
 
 #include "engine/paths.h"
 
+#include <algorithm>
+#include <bit>
+
+#include "engine/activity.h"
 #include "engine/bands.h"
 #include "engine/bits.h"
 #include "engine/neighbours.h"
@@ -15,9 +19,17 @@ using namespace lifeengine;
 
 template <typename... V>
 struct TPath {
+  // Whether the columns of a run of whole blocks are whole blocks too, 8 or 16 words from a
+  // block's first word, whose lanes are bytes of TChangedWords as it stores them: where the
+  // widest columns are at least a block wide, a run of whole blocks takes them or, where it is
+  // one block, the block-wide ones, and its last column ends at the end of a block.
+  static constexpr bool kBlockColumns =
+      std::endian::native == std::endian::little && std::max({V::Words...}) >= kBlockWords;
+
+  template <typename Keep>
   [[gnu::always_inline]] static void Evaluate(const TBand& band, TRowRange words, int fieldWords,
-                                              TRowChanges* changes) {
-    EvaluateWords<V...>(band, words, fieldWords, changes);
+                                              const Keep& keep) {
+    EvaluateWords<V...>(band, words, fieldWords, keep);
   }
   [[gnu::always_inline]] static void Refresh(const TShiftedRow& row, TRowRange words, int stride) {
     RefreshWords<V...>(row, words.First, words.Last, stride);

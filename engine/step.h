@@ -107,25 +107,63 @@ struct TLifeStep {
     EvaluateBand<Path>(game, bandTop, top + count - bandTop, bandBlocks);
   }
 
+  // A band of whole blocks, on a path whose columns are then whole blocks too, keeps each row's
+  // changed words as its columns find them; any other band gathers them first.
   template <typename Path>
   [[gnu::always_inline]] static void EvaluateBand(TLifeGame& game, std::int32_t top, int count,
                                                   unsigned blocks) {
     if (blocks == 0) {
       return;
     }
-    const int fieldWords = game.WordsPerRow - 2;
     const lifeengine::TBand band = {game.Cells, game.Planes[game.Current ^ 1],
                                     static_cast<std::size_t>(game.Stride), top, count};
+    if (Path::kBlockColumns && !lifeengine::HoldsPartBlock(blocks, game.WordsPerRow - 2)) {
+      EvaluateInBlocks<Path>(game, band, blocks);
+    } else {
+      EvaluateInWords<Path>(game, band, blocks);
+    }
+  }
+
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateInBlocks(TLifeGame& game,
+                                                      const lifeengine::TBand& band,
+                                                      unsigned blocks) {
+    const int fieldWords = game.WordsPerRow - 2;
+    std::uint32_t* const kept = game.ChangedWords + 4 * static_cast<std::size_t>(band.Top);
+    std::uint32_t before[4 * kBandRows];
+    std::copy_n(kept, 4 * band.Count, before);
+    std::uint32_t rows[kBandRows];
+    std::fill_n(rows, band.Count, 0u);
+    const lifeengine::TKeepInBlocks keep = {reinterpret_cast<std::uint8_t*>(kept), rows};
+    do {
+      Path::Evaluate(band, lifeengine::TakeBlockRun(blocks, fieldWords), fieldWords, keep);
+    } while (blocks != 0);
+    const unsigned field = TChangedWords::FieldBlocks(fieldWords);
+    for (int r = 0; r < band.Count; ++r) {
+      const std::int32_t y = band.Top + r;
+      const TBlocks edited = game.EditedBlocks[y];
+      const TChangedWords words = TChangedWords::Load(kept + 4 * r);
+      if (edited != 0 || words != TChangedWords::Load(before + 4 * r)) {
+        RecordRange<Path>(game, y, words);
+      }
+      KeepBlocks(game, y, (rows[r] >> 1 & field) | edited);
+    }
+  }
+
+  template <typename Path>
+  [[gnu::always_inline]] static void EvaluateInWords(TLifeGame& game, const lifeengine::TBand& band,
+                                                     unsigned blocks) {
+    const int fieldWords = game.WordsPerRow - 2;
     TRowChanges changes[kBandRows];
-    std::fill_n(changes, count, TRowChanges{});
+    std::fill_n(changes, band.Count, TRowChanges{});
     TChangedWords evaluated{};
     do {
       const TRowRange words = lifeengine::TakeBlockRun(blocks, fieldWords);
       evaluated.Add(words);
-      Path::Evaluate(band, words, fieldWords, changes);
+      Path::Evaluate(band, words, fieldWords, lifeengine::TAddChanges{changes});
     } while (blocks != 0);
-    for (int r = 0; r < count; ++r) {
-      RecordRow<Path>(game, top + r, changes[r], evaluated);
+    for (int r = 0; r < band.Count; ++r) {
+      RecordRow<Path>(game, band.Top + r, changes[r], evaluated);
     }
   }
 
@@ -149,9 +187,13 @@ struct TLifeStep {
     }
     const unsigned renewed =
         changes.Renewed.Any() ? changes.Renewed.Around(game.WordsPerRow - 2) : 0;
-    const auto blocks = static_cast<TBlocks>(renewed | edited);
+    KeepBlocks(game, y, renewed | edited);
+  }
+
+  // Row y's blocks for the next step; its edits have been taken into them.
+  [[gnu::always_inline]] static void KeepBlocks(TLifeGame& game, std::int32_t y, unsigned blocks) {
     game.EditedBlocks[y] = 0;
-    game.ActiveBlocks[y] = blocks;
+    game.ActiveBlocks[y] = static_cast<TBlocks>(blocks);
     if (blocks != 0) {
       lifeengine::MarkRow(game.ActiveRows, y);
     }
