@@ -89,9 +89,15 @@
 // and from them its Changed range) and which differ from those they replace, two generations
 // back (its next active blocks). Neighbouring rows with the same blocks are evaluated together
 // as a band, a column of blocks at a time, so that each row's neighbours are read and counted
-// once for the three rows they serve. The shifted planes are brought up to date where a row's
-// Changed range leaves bytes that it covered before. Nothing is copied back: the planes change
-// roles.
+// once for the three rows they serve. On the paths whose widest columns are at least a block wide
+// (Avx2, Avx512), the columns of a band of whole blocks are whole blocks too: each stores the
+// lanes it changed straight into the row's bits of changed words, where a block's words are one
+// byte, and adds the row's next blocks from a table of each block's renewed lanes, and a row's
+// Changed range is worked out again only where its bits come out different. The other paths, and
+// a band that holds a part block at the field's right end, gather the lanes of all a band's
+// columns first and then replace the row's bits of the words they evaluated. The shifted planes
+// are brought up to date where a row's Changed range leaves bytes that it covered before.
+// Nothing is copied back: the planes change roles.
 //
 // Candidates ends every step as TRangeSet::Spread leaves it from the Changed that the step
 // began with, empty rows included, although it no longer drives the step: the blocks do.
