@@ -130,12 +130,6 @@ class TChangedWords {
   std::uint64_t Bits[2];
 };
 
-// Whether `blocks` holds the last block of the field words 1 .. fieldWords where that block has
-// fewer than kBlockWords of them.
-inline bool HoldsPartBlock(unsigned blocks, int fieldWords) {
-  return fieldWords % kBlockWords != 0 && (blocks >> (fieldWords / kBlockWords) & 1) != 0;
-}
-
 // For the renewed lanes of a block's eight words, byte v of them: the blocks that they give the
 // row's next step, as bits 0 to 2 for the block before, the block and the block after it. A
 // block's first word has the block before it beside it, its last word the block after it.
@@ -147,16 +141,21 @@ inline constexpr std::array<std::uint8_t, 256> kLaneBlocks = [] {
   return blocks;
 }();
 
-// A band's records where all its columns are whole blocks, 8 or 16 words that start at a block's
-// first word. A row's changed words are kept as TChangedWords stores them, which on a
-// little-endian machine puts the words of block b in byte b, word 8b + 1 + k in bit k: so such a
-// column stores its changed lanes into the row's bytes as they are, and adds beside them the
-// row's next blocks, block k as bit k + 1 (so that the block before block 0 has a bit, bit 0,
-// which the row's record drops). A last column that overlaps the one before stores the same
-// bytes again, and renews none of the words they share.
+// A band's records kept as its columns find them, on a little-endian machine, where
+// TChangedWords stores the words of block b in byte b of a row's kept words, word 8b + 1 + k in
+// bit k. A column of whole blocks, 8 or 16 words from a block's first word, stores its changed
+// lanes into those bytes as they are, and adds the row's next blocks from a table of each block's
+// renewed lanes, block k as bit k + 1 (so that the block before block 0 has a bit, bit 0, which
+// the row's record drops). A last column that overlaps the one before stores the same bytes
+// again, and renews none of the words they share.
 struct TKeepInBlocks {
   std::uint8_t* Kept;   // 16 bytes a row, from the band's first row on
   std::uint32_t* Rows;  // for each row of the band
+
+  static constexpr bool kPartColumns = true;
+  static bool Whole(int j, int width) {
+    return (j - 1) % kBlockWords == 0 && width % kBlockWords == 0;
+  }
 
   struct TColumn {
     std::uint8_t* Kept;
@@ -177,6 +176,38 @@ struct TKeepInBlocks {
   [[gnu::always_inline]] TColumn Column(int j, int width) const {
     const int block = (j - 1) / kBlockWords;
     return {Kept + block, Rows, block, width / kBlockWords};
+  }
+
+  // Any other column, the last one of a run that ends in a part block at the field's right end,
+  // which starts inside the block before, works on the eight bytes of the row from byte Offset
+  // on, where its lanes lie from bit Shift on: it replaces the bits of its run's words and adds
+  // its changes to the others', as a band that gathers its changes first does. There they are
+  // the same, since a word outside the evaluated blocks changes as it did in the step before,
+  // and the column before has stored them already where it is inside them.
+  struct TPartColumn {
+    std::uint8_t* Kept;
+    std::uint32_t* Rows;
+    int Offset;
+    int Shift;
+    std::uint64_t Covered;
+    [[gnu::always_inline]] void operator()(int r, unsigned changed, unsigned renewed) const {
+      std::uint8_t* const at = Kept + 16 * static_cast<std::size_t>(r);
+      std::uint64_t words;
+      std::memcpy(&words, at, sizeof words);
+      words = (words & ~Covered) | std::uint64_t{changed} << Shift;
+      std::memcpy(at, &words, sizeof words);
+      const TByteBits bytes = BytesOf(std::uint64_t{renewed} << Shift, 0);
+      Rows[r] |= (bytes.Any << 1 | bytes.First | bytes.Last << 2) << Offset;
+    }
+  };
+  // A column from word j, not of whole blocks, of the run of blocks `words`.
+  [[gnu::always_inline]] TPartColumn PartColumn(int j, TRowRange words) const {
+    const int offset = std::min((j - 1) / kBlockWords, kBlockWords);
+    const int base = 1 + kBlockWords * offset;
+    const int first = std::max(j, words.First) - base;
+    const int last = words.Last - base;
+    const std::uint64_t covered = (~std::uint64_t{0} >> (63 - (last - first))) << first;
+    return {Kept + offset, Rows, offset, j - base, covered};
   }
 };
 

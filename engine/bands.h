@@ -44,17 +44,17 @@ struct TAddChanges {
       Changes[r].Renewed.Add(renewed, First);
     }
   };
+  static constexpr bool kPartColumns = false;
   [[gnu::always_inline]] TColumn Column(int j, int) const { return {Changes, j}; }
 };
 
 // Evaluates the words j .. j + V::Words - 1 of the band's rows, stores the new words in Next and
-// hands keep.Column(j, V::Words)(r, changed, renewed) the lanes of row Top + r whose new word
-// differs from the current one and from the one it replaced. Going down the column, each row's
-// neighbours and the count of its three cells are found once and serve the row itself and the
-// rows above and below it.
-template <typename V, typename Keep>
-[[gnu::always_inline]] inline void EvaluateColumn(const TBand& band, int j, const Keep& keep) {
-  const auto column = keep.Column(j, V::Words);
+// hands column(r, changed, renewed) the lanes of row Top + r whose new word differs from the
+// current one and from the one it replaced. Going down the column, each row's neighbours and the
+// count of its three cells are found once and serve the row itself and the rows above and below
+// it.
+template <typename V, typename Column>
+[[gnu::always_inline]] inline void EvaluateColumn(const TBand& band, int j, const Column& column) {
   const std::uint8_t* const cells = band.Cells;
   std::uint8_t* const next = band.Next;
   const std::size_t stride = band.Stride;
@@ -93,6 +93,21 @@ template <typename V, typename Keep>
   }
 }
 
+// Evaluates the column of words j .. j + V::Words - 1 of the run `words`, with the column of
+// `keep` for it: Column(j, V::Words), or PartColumn(j, words) where a keep has those for the
+// columns that are not whole blocks (kPartColumns).
+template <typename V, typename Keep>
+[[gnu::always_inline]] inline void EvaluateColumnOf(const TBand& band, int j, TRowRange words,
+                                                    const Keep& keep) {
+  if constexpr (Keep::kPartColumns) {
+    if (!Keep::Whole(j, V::Words)) {
+      EvaluateColumn<V>(band, j, keep.PartColumn(j, words));
+      return;
+    }
+  }
+  EvaluateColumn<V>(band, j, keep.Column(j, V::Words));
+}
+
 // Evaluates the words in `words` of the band's rows, stores the new ones in Next and hands `keep`
 // what they changed. The words are covered by columns of the widest of V, Narrower...
 // that fits in the field words 1 .. fieldWords and is needed for the range, the last column
@@ -113,7 +128,7 @@ template <typename V, typename... Narrower, typename Keep>
   const int last = words.Last + 1 - V::Words;
   for (int j = words.First;; j += V::Words) {
     j = std::min(j, last);
-    EvaluateColumn<V>(band, j, keep);
+    EvaluateColumnOf<V>(band, j, words, keep);
     if (j == last) {
       return;
     }

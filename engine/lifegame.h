@@ -93,9 +93,10 @@
 // (Avx2, Avx512), the columns of a band of whole blocks are whole blocks too: each stores the
 // lanes it changed straight into the row's bits of changed words, where a block's words are one
 // byte, and adds the row's next blocks from a table of each block's renewed lanes, and a row's
-// Changed range is worked out again only where its bits come out different. The other paths, and
-// a band that holds a part block at the field's right end, gather the lanes of all a band's
-// columns first and then replace the row's bits of the words they evaluated. The shifted planes
+// Changed range is worked out again only where its bits come out different (the last column of
+// a run that ends in a part block at the field's right end, which starts inside the block
+// before, replaces its bits in place). The other paths gather the lanes of all a band's columns
+// first and then replace the row's bits of the words they evaluated. The shifted planes
 // are brought up to date where a row's Changed range leaves bytes that it covered before.
 // Nothing is copied back: the planes change roles.
 //

@@ -22,7 +22,8 @@ struct TPath {
   // Whether the columns of a run of whole blocks are whole blocks too, 8 or 16 words from a
   // block's first word, whose lanes are bytes of TChangedWords as it stores them: where the
   // widest columns are at least a block wide, a run of whole blocks takes them or, where it is
-  // one block, the block-wide ones, and its last column ends at the end of a block.
+  // one block, the block-wide ones, and its last column ends at the end of a block. Only the
+  // last column of a run that ends in a part block at the field's right end is of another kind.
   static constexpr bool kBlockColumns =
       std::endian::native == std::endian::little && std::max({V::Words...}) >= kBlockWords;
 

@@ -107,8 +107,8 @@ struct TLifeStep {
     EvaluateBand<Path>(game, bandTop, top + count - bandTop, bandBlocks);
   }
 
-  // A band of whole blocks, on a path whose columns are then whole blocks too, keeps each row's
-  // changed words as its columns find them; any other band gathers them first.
+  // On a path whose columns are whole blocks wherever a band's are, a band keeps each row's
+  // changed words as its columns find them; on any other, it gathers them first.
   template <typename Path>
   [[gnu::always_inline]] static void EvaluateBand(TLifeGame& game, std::int32_t top, int count,
                                                   unsigned blocks) {
@@ -117,7 +117,7 @@ struct TLifeStep {
     }
     const lifeengine::TBand band = {game.Cells, game.Planes[game.Current ^ 1],
                                     static_cast<std::size_t>(game.Stride), top, count};
-    if (Path::kBlockColumns && !lifeengine::HoldsPartBlock(blocks, game.WordsPerRow - 2)) {
+    if (Path::kBlockColumns) {
       EvaluateInBlocks<Path>(game, band, blocks);
     } else {
       EvaluateInWords<Path>(game, band, blocks);
