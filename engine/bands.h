@@ -94,12 +94,12 @@ template <typename V, typename Column>
 }
 
 // Evaluates the column of words j .. j + V::Words - 1 of the run `words`, with the column of
-// `keep` for it: Column(j, V::Words), or PartColumn(j, words) where a keep has those for the
-// columns that are not whole blocks (kPartColumns).
-template <typename V, typename Keep>
+// `keep` for it: Column(j, V::Words), or, in a run with columns that are not whole blocks
+// (Mixed), PartColumn(j, words) for those.
+template <typename V, bool Mixed, typename Keep>
 [[gnu::always_inline]] inline void EvaluateColumnOf(const TBand& band, int j, TRowRange words,
                                                     const Keep& keep) {
-  if constexpr (Keep::kPartColumns) {
+  if constexpr (Mixed) {
     if (!Keep::Whole(j, V::Words)) {
       EvaluateColumn<V>(band, j, keep.PartColumn(j, words));
       return;
@@ -108,13 +108,30 @@ template <typename V, typename Keep>
   EvaluateColumn<V>(band, j, keep.Column(j, V::Words));
 }
 
+// The columns of V that cover the run `words`, the last one ending at the end of the run and
+// overlapping the one before.
+template <typename V, bool Mixed, typename Keep>
+[[gnu::always_inline]] inline void EvaluateColumns(const TBand& band, TRowRange words,
+                                                   const Keep& keep) {
+  const int last = words.Last + 1 - V::Words;
+  for (int j = words.First;; j += V::Words) {
+    j = std::min(j, last);
+    EvaluateColumnOf<V, Mixed>(band, j, words, keep);
+    if (j == last) {
+      return;
+    }
+  }
+}
+
 // Evaluates the words in `words` of the band's rows, stores the new ones in Next and hands `keep`
 // what they changed. The words are covered by columns of the widest of V, Narrower...
 // that fits in the field words 1 .. fieldWords and is needed for the range, the last column
 // ending at the end of the range and overlapping the one before, which stores the same new words
 // again: there Next holds them already, so they add nothing to Renewed that the first store has
 // not. Every word is stored, changed or not, which costs less than a branch on change that a busy
-// field cannot predict.
+// field cannot predict. Where a keep has columns for those that are not whole blocks
+// (kPartColumns), a run whose last column is whole has only whole ones, and only another run
+// looks at each column.
 template <typename V, typename... Narrower, typename Keep>
 [[gnu::always_inline]] inline void EvaluateWords(const TBand& band, TRowRange words, int fieldWords,
                                                  const Keep& keep) {
@@ -125,14 +142,13 @@ template <typename V, typename... Narrower, typename Keep>
       return;
     }
   }
-  const int last = words.Last + 1 - V::Words;
-  for (int j = words.First;; j += V::Words) {
-    j = std::min(j, last);
-    EvaluateColumnOf<V>(band, j, words, keep);
-    if (j == last) {
+  if constexpr (Keep::kPartColumns) {
+    if (!Keep::Whole(words.Last + 1 - V::Words, V::Words)) {
+      EvaluateColumns<V, true>(band, words, keep);
       return;
     }
   }
+  EvaluateColumns<V, false>(band, words, keep);
 }
 
 }  // namespace lifeengine
