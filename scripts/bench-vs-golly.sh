@@ -177,7 +177,11 @@ for name in "${@:-${ORDER[@]}}"; do
   [ -s "$pattern" ] || scripts/bench-fields.py "$KIND" "$W" $((H - 2)) "$pattern"
   start=$SECONDS load=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "$name: ${W}x$H $KIND, generations $FIRST..$LAST, core $CPU, $ROUNDS rounds"
-  check_populations || status=1
+  # A side that computes other cells is not timed: its rate would mean nothing.
+  if ! check_populations; then
+    status=1
+    continue
+  fi
   one=$(CPU=$CPU scripts/peer-bgolly.sh rate "$pattern" "$FIRST" "$LAST" 1)
   repeats=$(awk -v r="$one" -v g=$((LAST - FIRST)) -v s="$SIDE" \
     'BEGIN { print int(s * r / g) + 1 }')
