@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QWidget>
+#include <chrono>
 
 #include "platform/framewindow.h"
 #include "platform/qt/handles.h"
@@ -51,27 +52,39 @@ bool TApplication::IdleAction(long idleCount) {
 
 namespace {
 
-// Handles what is waiting (after waiting for it, when asked to), then paints the windows left
-// invalid once no posted message waits. Returns whether any message was handled.
-bool ProcessPass(QEventLoop::ProcessEventsFlags flags) {
-  unsigned long before = DispatchedCount;
+// While the layer's own messages keep coming (a running field posts a step each pass), Qt is
+// asked for its events at least this often rather than every pass: its pass (its poll, its locks)
+// costs about as much as a generation, and input still lands between two generations long before
+// anyone could tell the wait.
+constexpr std::chrono::microseconds kQtEventsInterval{250};
+std::chrono::steady_clock::time_point QtAskedAt;
+
+bool QtEventsDue() {
+  return std::chrono::steady_clock::now() - QtAskedAt >= kQtEventsInterval;
+}
+
+void HandleQtEvents(QEventLoop::ProcessEventsFlags flags) {
   QCoreApplication::processEvents(flags);
-  // Qt leaves the events posted while it delivers for its next call, so messages that handlers
-  // posted are still waiting: handle them too, as long as each call handles some.
-  for (unsigned long seen = before; MessagesWaiting() && DispatchedCount != seen;) {
-    seen = DispatchedCount;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
   DeleteDestroyedWidgets();
-  if (!MessagesWaiting())
-    PaintPendingWindows();
+  QtAskedAt = std::chrono::steady_clock::now();
+}
+
+// Handles what is waiting: Qt's events (after waiting for one, when asked to) when none of the
+// layer's own messages waits or Qt's turn has come, then the posted messages straight from the
+// queue, then paints the windows left invalid. Returns whether any message was handled.
+bool ProcessPass(bool wait) {
+  unsigned long before = DispatchedCount;
+  if (wait || !MessagesWaiting() || QtEventsDue())
+    HandleQtEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+  DispatchWaitingMessages();
+  PaintPendingWindows();
   return DispatchedCount != before;
 }
 
 }  // namespace
 
 bool TApplication::PumpWaitingMessages() {
-  return ProcessPass(QEventLoop::AllEvents);
+  return ProcessPass(false);
 }
 
 int TApplication::MessageLoop() {
@@ -82,9 +95,7 @@ int TApplication::MessageLoop() {
       break;
     // Waiting is asked for only when nothing is posted: the layer shows what was drawn when Qt
     // is about to wait, and that should mean the loop has fallen idle.
-    bool wait = !moreIdle && !MessagesWaiting();
-    auto flags = wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents;
-    if (ProcessPass(flags))
+    if (ProcessPass(!moreIdle && !MessagesWaiting()))
       idleCount = 0;
   }
   ClearQuit();

@@ -1,7 +1,9 @@
-// The message queue on Qt. Posted messages wait in a queue of their own, in order, and each post
-// also posts a Qt event that, when the event loop delivers it, hands the oldest waiting message
-// to its window. So posted messages are handled by the Qt event loop among the input events,
-// and the queue can be looked at as Win32's can.
+// The message queue on Qt. Posted messages wait in a queue of their own, in order. The
+// application's loop hands them to their windows straight from the queue; for any other event
+// loop (a modal dialog's, a test's), a post also posts one Qt event, unless one is already on its
+// way, that hands the waiting messages to their windows when the event loop delivers it. So a
+// burst of posts costs Qt one event and one wake-up, and the queue can be looked at as Win32's
+// can.
 #include "platform/qt/messagequeue.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,13 @@ namespace {
 std::deque<MSG> Queue;
 bool Quit = false;
 int QuitCode = 0;
+bool WakePosted = false;  // a PostedMessageEvent is on its way
+
+void DispatchOldest() {
+  MSG msg = Queue.front();
+  Queue.pop_front();
+  Dispatch(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
 
 const QEvent::Type PostedMessageEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -27,11 +36,10 @@ class TQueueDispatcher : public QObject {
   bool event(QEvent* event) override {
     if (event->type() != PostedMessageEvent)
       return QObject::event(event);
-    if (Queue.empty())
-      return true;
-    MSG msg = Queue.front();
-    Queue.pop_front();
-    Dispatch(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    // What handlers post meanwhile waits for the next event, so that input keeps its turn.
+    WakePosted = false;
+    for (std::size_t waiting = Queue.size(); waiting > 0 && !Queue.empty(); --waiting)
+      DispatchOldest();
     return true;
   }
 };
@@ -45,6 +53,7 @@ TQueueDispatcher& Dispatcher() {
       delete dispatcher;
       dispatcher = nullptr;
       Queue.clear();
+      WakePosted = false;
     });
   }
   return *dispatcher;
@@ -62,7 +71,10 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsLive(window))
     return FALSE;
   Queue.push_back(MSG{window, message, wParam, lParam});
-  QCoreApplication::postEvent(&Dispatcher(), new QEvent(PostedMessageEvent));
+  if (!WakePosted) {
+    QCoreApplication::postEvent(&Dispatcher(), new QEvent(PostedMessageEvent));
+    WakePosted = true;
+  }
   return TRUE;
 }
 
@@ -92,6 +104,11 @@ namespace qtplatform {
 
 bool MessagesWaiting() {
   return !Queue.empty();
+}
+
+void DispatchWaitingMessages() {
+  while (!Queue.empty())
+    DispatchOldest();
 }
 
 void DiscardMessagesFor(HWND window) {
