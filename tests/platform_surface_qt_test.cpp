@@ -98,9 +98,12 @@ class ShowingOfWindows : public ::testing::Test {
 TEST_F(ShowingOfWindows, APaintShownAtOnceIsInTheBackingStoreBeforeAnyEventIsHandled) {
   TPatternWindow window;
   window.Open();
+  UseFakeClock();
   qtplatform::SetShowingInterval(1ns);
+  Now += 1ms;
   window.Repaint(0x00);
   ASSERT_EQ(window.StorePixel(0, 0), Black);
+  Now += 1ms;
   window.Repaint(0xF0);
   EXPECT_EQ(window.StorePixel(0, 0), White);
   EXPECT_EQ(window.StorePixel(4, 0), Black);
@@ -176,6 +179,37 @@ TEST_F(ShowingOfWindows, DrawingThatGoesOnIsShownOncePerIntervalAndNeverAnInterv
     ASSERT_LT(Now - current, 10ms) << "after paint " << i;
   }
   EXPECT_LE(qtplatform::ShowingCount() - before, 100 / 10 + 1u);
+}
+
+// The same paints, but each showing takes 30 ms: the clock moves on as the store receives the
+// new pattern. After a showing, drawing goes on for as long again before the next showing, so
+// showings take about half of the time, and no more.
+TEST_F(ShowingOfWindows, AShowingThatTakesLongIsFollowedByAsLongWithoutOne) {
+  TPatternWindow window;
+  window.Open();
+  BYTE inStore = window.StoreByte();
+  qtplatform::SetShowingClock([&] {
+    if (window.StoreByte() != inStore) {
+      inStore = window.StoreByte();
+      Now += 30ms;
+    }
+    return Now;
+  });
+  qtplatform::SetShowingInterval(10ms);
+  std::vector<std::chrono::steady_clock::time_point> shownAt;
+  for (int i = 1; i <= 200; ++i) {
+    Now += 1ms;
+    const unsigned long count = qtplatform::ShowingCount();
+    window.Repaint(static_cast<BYTE>(i));
+    if (qtplatform::ShowingCount() != count)
+      shownAt.push_back(Now);
+  }
+  qtplatform::SetShowingClock(nullptr);
+  ASSERT_GE(shownAt.size(), 3u);
+  for (std::size_t k = 1; k < shownAt.size(); ++k) {
+    EXPECT_GE(shownAt[k] - shownAt[k - 1], 60ms) << "showing " << k;
+    EXPECT_LE(shownAt[k] - shownAt[k - 1], 61ms) << "showing " << k;
+  }
 }
 
 // A pattern window whose next paint draws something else instead, once.

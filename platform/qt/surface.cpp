@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 
 #include "platform/qt/clientwidget.h"
@@ -212,12 +213,13 @@ bool SurfaceIsBackingStore(HWND window) {
 void DrawingDone(HWND window, const QRegion& area) {
   ShowWhenIdle();
   window->Unshown += area;
-  if (Showing.Now() >= Showing.Last + RefreshInterval(window))
+  if (Showing.Now() >= Showing.Last + std::max(RefreshInterval(window), Showing.Took))
     ShowDrawnWindows();
 }
 
 void ShowDrawnWindows() {
   std::vector<HWND> windows = LiveWindows();
+  const auto start = Showing.Now();
   bool shown = false;
   for (HWND h : windows) {
     if (IsLive(h) && !h->Unshown.isEmpty()) {
@@ -227,6 +229,7 @@ void ShowDrawnWindows() {
   }
   if (shown) {
     Showing.Last = Showing.Now();
+    Showing.Took = Showing.Last - start;
     ++Showing.Count;
   }
 }

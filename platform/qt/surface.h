@@ -9,8 +9,10 @@
 // Drawing stays synchronous: when a paint returns, what it drew is in the image, or as bits in
 // the window's bit layer (bitlayer.h), which become pixels as the image is read or shown. Putting
 // them on the screen is what costs, so the drawn area waits and goes to the screen at most once per
-// refresh interval of the screen while drawing goes on, and at once whenever the event loop is
-// about to wait for input, as a compositing desktop shows the latest state at each refresh. A
+// refresh interval of the screen while drawing goes on, and not before the program has gone on for
+// as long as the last showing took (so that a large window's showings never take more than about
+// half of the time), and at once whenever the event loop is about to wait for input, as a
+// compositing desktop shows the latest state at each refresh. A
 // change waits at most a refresh interval and whatever the program does before it next draws.
 // Drawing does not wait for the window system to have read the pixels it was last given, so while
 // drawing goes on a showing may mix two successive states; the showing after the last drawing is
@@ -25,9 +27,10 @@
 
 namespace qtplatform {
 
-// When drawing was last put on the screen, and how many times it has been.
+// When drawing was last put on the screen, how long that took, and how many times it has been.
 struct TShowingTimes {
   std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::time_point::min();
+  std::chrono::nanoseconds Took{0};
   unsigned long Count = 0;
   // How long drawing that goes on waits to be shown; zero: the screen's refresh interval.
   std::chrono::nanoseconds Interval{0};
@@ -50,7 +53,8 @@ void ExpandBits(HWND window);
 bool SurfaceIsBackingStore(HWND window);
 
 // Takes note that area, in client pixels, was drawn on the window's image. It waits to be shown,
-// and is shown at once when the screen was last given pixels a refresh interval ago.
+// and is shown at once when the screen was last given pixels a refresh interval ago, and at least
+// as long ago as that showing took.
 void DrawingDone(HWND window, const QRegion& area);
 // Puts every window's drawn area on the screen now.
 void ShowDrawnWindows();

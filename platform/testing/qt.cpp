@@ -36,11 +36,13 @@ bool qtplatform::DrawingShown(HWND window) {
 void qtplatform::SetShowingInterval(std::chrono::nanoseconds interval) {
   Showing.Interval = interval;
   Showing.Last = Showing.Now();
+  Showing.Took = {};
 }
 
 void qtplatform::SetShowingClock(std::function<std::chrono::steady_clock::time_point()> clock) {
   Showing.Clock = std::move(clock);
   Showing.Last = Showing.Now();
+  Showing.Took = {};
 }
 
 unsigned long qtplatform::ShowingCount() {
