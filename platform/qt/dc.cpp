@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -101,8 +102,13 @@ bool TDC::BitBlt(int dstX, int dstY, int width, int height, const TDC& src, int 
     BlitPart(Handle, area, bitmap->Image, QPoint(srcX, srcY), QPoint(dstX, dstY));
     return true;
   }
-  for (const QRect& clip : Handle->Clip) {
-    const QRect part = clip & area;
+  // The clip's rectangles come in bands of rows, top to bottom, that do not overlap: only the
+  // bands that meet the area's rows can touch it.
+  const QRegion& clip = Handle->Clip;
+  auto r = std::partition_point(clip.begin(), clip.end(),
+                                [&](const QRect& c) { return c.bottom() < area.top(); });
+  for (; r != clip.end() && r->top() <= area.bottom(); ++r) {
+    const QRect part = *r & area;
     if (!part.isEmpty())
       BlitPart(Handle, part, bitmap->Image, QPoint(srcX, srcY), QPoint(dstX, dstY));
   }
