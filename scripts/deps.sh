@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick x11-utils openbox wmctrl xclip tesseract-ocr tesseract-ocr-jpn
-  sway grim wtype jq wl-clipboard qt6-wayland libwayland-dev
+  sway grim wtype jq wl-clipboard qt6-wayland libwayland-dev gdb
   desktop-file-utils appstream dpkg-dev lintian
 )
 

@@ -15,6 +15,8 @@
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WAIT_SECONDS=${WAIT_SECONDS:-20}
+# shellcheck source-path=SCRIPTDIR source=evidence.sh
+source "$E2E_DIR/evidence.sh"
 SHOTS=$ART/shots
 mkdir -p "$SHOTS"
 STARTED_PIDS=()
@@ -38,6 +40,7 @@ pass() { echo "ok: $*"; }
 # Ends every process this script started, newest first, and waits for each.
 stop_started() {
   local i pid
+  reap_ended_app
   if declare -F stop_idle_keyboard >/dev/null; then stop_idle_keyboard; fi
   for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${STARTED_PIDS[i]}
@@ -102,14 +105,25 @@ EOF
 # The Qt platform plugin the program is started with, whatever the caller's environment names.
 APP_PLATFORM=xcb
 
-# Starts the program on the display and waits for its frame window. Sets APP_PID, APP_LOG,
-# APP_WIN, CX, CY.
+# Starts the program on the display and waits for its frame window. The program runs in a
+# working folder of its own (APP_DIR), where it leaves the evidence of a crash (see
+# keep_crash_evidence). Sets APP_PID, APP_BIN, APP_DIR, APP_LOG, APP_WIN, CX, CY.
 start_app() {
-  local app=$1 run=$2
+  local app=$1 run=$2 evidence
+  reap_ended_app
+  APP_BIN=$app
   APP_LOG=$ART/app-$run.log
-  env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR QT_QPA_PLATFORM=$APP_PLATFORM \
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan.supp:print_suppressions=0" \
-    "$app" >"$APP_LOG" 2>&1 &
+  APP_DIR=$ART/app-$run
+  rm -rf "$APP_DIR"
+  mkdir -p "$APP_DIR"
+  mapfile -t evidence < <(crash_evidence_settings "$app")
+  (
+    cd "$APP_DIR" || exit 1
+    allow_cores
+    exec env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR QT_QPA_PLATFORM=$APP_PLATFORM \
+      LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan.supp:print_suppressions=0" \
+      "${evidence[@]}" "$app"
+  ) >"$APP_LOG" 2>&1 &
   APP_PID=$!
   STARTED_PIDS+=("$APP_PID")
   wait_until find_app_window "Cellarion for Windows" || fail "" "no frame window appeared (see $APP_LOG)"
@@ -173,9 +187,21 @@ wait_app_exit() {
     APP_STATUS=timeout
     return 1
   fi
+  reap_app
+}
+
+# Reaps the program and sets APP_STATUS to its exit status, keeping the evidence of a crash.
+reap_app() {
   APP_STATUS=0
   wait "$APP_PID" || APP_STATUS=$?
   forget_pid "$APP_PID"
+  keep_crash_evidence
+}
+
+# Reaps the program started last if it has ended and nothing has reaped it yet.
+reap_ended_app() {
+  [ -n "${APP_DIR:-}" ] && [[ " ${STARTED_PIDS[*]} " == *" $APP_PID "* ]] && app_gone || return 0
+  reap_app
 }
 
 forget_pid() {

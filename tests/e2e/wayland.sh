@@ -227,9 +227,9 @@ click() {
 }
 
 # sway refuses to run as root: as root, the run is handed to an ordinary user of its own, with
-# copies of the program, the virtual pointer and the test scripts in a folder of /tmp that the
-# user owns (the build folder may lie where that user cannot reach); what the run leaves is
-# copied back into ART afterwards. The script (a path below tests/) is given its arguments with
+# copies of the program, the virtual pointer, the crash handler and the test scripts in a folder
+# of /tmp that the user owns (the build folder may lie where that user cannot reach); what the
+# run leaves is copied back into ART afterwards. The script (a path below tests/) is given its arguments with
 # the words APP, ART and POINTER standing for the copies. Returns when already unprivileged;
 # otherwise ends with the handed run's status, or skips (77) where no such user can be made.
 E2E_USER=cellarion-e2e
@@ -250,6 +250,7 @@ run_unprivileged() {
   mkdir -p "$home/bin" "$home/tests"
   cp "$app" "$home/bin/cellarion"
   cp "$pointer" "$home/bin/virtual_pointer"
+  if [ -n "${CRASH_BACKTRACE:-}" ]; then cp "$CRASH_BACKTRACE" "$home/bin/crash_backtrace.so"; fi
   cp -r "$E2E_DIR" "$E2E_DIR/../parity" "$home/tests/"
   chown -R "$E2E_USER:" "$home"
   for arg in "$@"; do
@@ -262,7 +263,8 @@ run_unprivileged() {
   done
   echo "running as root: the compositor and the program run as the user $E2E_USER"
   runuser -u "$E2E_USER" -- env VIRTUAL_POINTER="$home/bin/virtual_pointer" \
-    bash "$home/tests/$script" "${args[@]}" || status=$?
+    CRASH_BACKTRACE="${CRASH_BACKTRACE:+$home/bin/crash_backtrace.so}" \
+    CRASH_EVIDENCE="${CRASH_EVIDENCE:-}" bash "$home/tests/$script" "${args[@]}" || status=$?
   cp -r "$home/run/." "$ART/" 2>/dev/null || true
   rm -rf "$home"
   [ "$status" -eq 0 ] || echo "the run's screenshots and logs are copied to $ART" >&2

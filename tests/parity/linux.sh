@@ -12,9 +12,13 @@ start_build() {
 }
 
 stop_build() {
-  program_ended && return 0
+  if program_ended; then
+    reap_ended_app
+    return 0
+  fi
   kill "$APP_PID" 2>/dev/null || true
   wait "$APP_PID" 2>/dev/null || true
+  forget_pid "$APP_PID"
 }
 
 program_ended() { [ -z "${APP_PID:-}" ] || app_gone; }
@@ -22,8 +26,8 @@ program_ended() { [ -z "${APP_PID:-}" ] || app_gone; }
 # Sets PROGRAM_STATUS to the exit status of the program, which has ended.
 # shellcheck disable=SC2034 # read by run.sh
 reap_program() {
-  PROGRAM_STATUS=0
-  wait "$APP_PID" 2>/dev/null || PROGRAM_STATUS=$?
+  reap_ended_app
+  PROGRAM_STATUS=$APP_STATUS
 }
 
 # Prints the known fault of the toolkit that ended the program, if one did: none on X.
