@@ -111,6 +111,8 @@ APP_PLATFORM=xcb
 start_app() {
   local app=$1 run=$2 evidence
   reap_ended_app
+  # The program starts in its own folder, so a path to it must not be relative.
+  [[ $app != */* ]] || app=$(realpath "$app")
   APP_BIN=$app
   APP_LOG=$ART/app-$run.log
   APP_DIR=$ART/app-$run
