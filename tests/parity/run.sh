@@ -436,7 +436,7 @@ ready_again() {
 
 # Runs one scenario and prints its result line; returns whether it gave the expected outcome.
 run_scenario() {
-  local name=$1 from=$2 expected=$3 kind args seen
+  local name=$1 from=$2 expected=$3 kind args
   read -r kind args <<<"$expected"
   ready || ready_again || fail "$SHOT" "$name: the program cannot be brought to an empty paused field"
   park_pointer
@@ -445,9 +445,11 @@ run_scenario() {
     MENU_AT_REST=$(menu_bar_sum)
     [ "$from" = paused ] || start_running
     "input_${name//-/_}"
+    # The check runs in this shell, not in a command substitution, so that SHOT is the
+    # screenshot it looked at when it fails.
     # shellcheck disable=SC2086 # the cells are separate words
-    seen=$("expect_$kind" $args)
-    [ -z "$seen" ] || fail "$SHOT" "$name: $seen"
+    "expect_$kind" $args >"$ART/seen" || true
+    [ ! -s "$ART/seen" ] || fail "$SHOT" "$name: $(cat "$ART/seen")"
   ) || return 1
   ended_cleanly "$name" || return 1
   pass "$name: $expected"
