@@ -66,9 +66,9 @@ crash_run() {
   [ "$status" != 0 ] || fail "$evidence: the run passed although its program crashed (see $out.log)"
   grep -q "^CRASH: the program (process $pid) was ended by SIG" "$out.log" ||
     fail "$evidence: the run's output does not name the signal (see $out.log)"
-  grep -q '^      #0 ' "$out.log" || fail "$evidence: the run's output shows no backtrace (see $out.log)"
+  grep -Eq '^ +#0 ' "$out.log" || fail "$evidence: the run's output shows no backtrace (see $out.log)"
   saved=$out/backtrace-$pid.txt
-  grep -q ' in OwlMain ' "$saved" || fail "$evidence: $saved has no frame of OwlMain"
+  grep -q ' in OwlMain' "$saved" || fail "$evidence: $saved has no frame of OwlMain"
   if [ "$evidence" = core ] || ! sanitizer_build "$APP"; then
     [ "$(grep -c '^Thread [0-9]' "$saved")" -ge 2 ] || fail "$evidence: $saved has not every thread"
   fi
