@@ -229,9 +229,10 @@ click() {
 # sway refuses to run as root: as root, the run is handed to an ordinary user of its own, with
 # copies of the program, the virtual pointer, the crash handler and the test scripts in a folder
 # of /tmp that the user owns (the build folder may lie where that user cannot reach); what the
-# run leaves is copied back into ART afterwards. The script (a path below tests/) is given its arguments with
-# the words APP, ART and POINTER standing for the copies. Returns when already unprivileged;
-# otherwise ends with the handed run's status, or skips (77) where no such user can be made.
+# run leaves is copied back into ART afterwards. The script (a path below tests/) is given its
+# arguments with the words APP, ART and POINTER standing for the copies. Returns when already
+# unprivileged; otherwise ends with the handed run's status, or skips (77) where no such user can
+# be made.
 E2E_USER=cellarion-e2e
 run_unprivileged() {
   local app=$1 pointer=$2 script=$3 home status=0 args=() arg
