@@ -52,6 +52,7 @@ void TLifeGame::ReleaseBuffers() {
   Cells = ShadowCells = nullptr;
   Current = 0;
   EdgeRowsActive = false;
+  Still = false;
   if (ChangedRows != nullptr) {
     Allocator.Release(ChangedRows);
   }
@@ -134,6 +135,7 @@ void TLifeGame::ToggleCell(std::int32_t x, std::int32_t y) {
   const std::uint8_t m = static_cast<std::uint8_t>(0x80 >> (x % 8));
   const std::size_t k = static_cast<std::size_t>(y) * Stride + (x + 32) / 8;
   Cells[k] ^= m;
+  Still = false;
   if (y == 0 || y == Height - 1) {
     Planes[Current ^ 1][k] ^= m;
   }
@@ -156,21 +158,51 @@ void TLifeGame::Mark(std::uint32_t* rows, std::int32_t y) {
 }
 
 // The new generation is made in the plane of the one before the current, and where the step
-// evaluates nothing that plane holds it already. Then the planes change roles.
+// evaluates nothing that plane holds it already. Then the planes change roles, unless the field
+// is still: then they are equal and the step changes nothing at all, until an edit, or a Changed
+// range written directly into row 0 or Height - 1, gives it something to do again.
 void TLifeGame::NextGeneration() {
+  Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
+  const bool edgeRowsChanged = RowMarked(ChangedRows, 0) || RowMarked(ChangedRows, Height - 1);
+  if (Still && !edgeRowsChanged) {
+    return;
+  }
+  if (edgeRowsChanged || EdgeRowsActive || (MarkedWords[0] | MarkedWords[1]) != 0) {
+    StepActiveRows(edgeRowsChanged);
+    return;
+  }
+  SwapPlanes();
+}
+
+// A step that evaluates rows or settles rows 0 and Height - 1, after which the field may be still.
+void TLifeGame::StepActiveRows(bool edgeRowsChanged) {
   if ((MarkedWords[0] | MarkedWords[1]) != 0) {
     StepMarkedRows();
   }
-  if (EdgeRowsActive || RowMarked(ChangedRows, 0) || RowMarked(ChangedRows, Height - 1)) {
+  if (EdgeRowsActive || edgeRowsChanged) {
     EdgeRowsActive = false;
     SettleEdgeRow(0);
     SettleEdgeRow(Height - 1);
   }
+  Still = FieldStill();
+  SwapPlanes();
+}
+
+void TLifeGame::SwapPlanes() {
   if (Height > 2) {
     Current ^= 1;
     Cells = ShadowCells = Planes[Current];
   }
-  Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
+}
+
+// With no word marked, the next step evaluates nothing, and with no Changed range left, the
+// last step wrote into the new plane what the other one holds, as edits of rows 0 and
+// Height - 1 are made in both: every later step would give the same planes and tables. Active
+// edge rows are marked in ActiveRows, and so in MarkedWords.
+bool TLifeGame::FieldStill() const {
+  return (MarkedWords[0] | MarkedWords[1]) == 0 &&
+         std::all_of(ChangedRows, ChangedRows + SummaryWords(Height),
+                     [](std::uint32_t rows) { return rows == 0; });
 }
 
 // The phases visit only the summary words marked in MarkedWords and those beside them that hold

@@ -248,6 +248,8 @@ class TLifeGame {
   std::uint16_t* EditedBlocks = nullptr;
   // Whether row 0 or row Height - 1 has active blocks, which the next step takes from it.
   bool EdgeRowsActive = false;
+  // Whether the two planes are equal and no summary word is marked: the step changes nothing.
+  bool Still = false;
   // A bit for each summary word, bit k % 64 of word k / 64 for word k, set for every word that
   // holds a bit of DirtyRows or ActiveRows: the step visits only these, and a word beside one
   // where a marked row borders on it.
@@ -257,6 +259,9 @@ class TLifeGame {
   void PlaceRowTables();
   void Mark(std::uint32_t* rows, std::int32_t y);
   // The phases of a step.
+  void StepActiveRows(bool edgeRowsChanged);
+  void SwapPlanes();
+  bool FieldStill() const;
   void StepMarkedRows();
   void SpreadCandidates(const lifeengine::TWordSet& words);
   void SettleEdgeRow(std::int32_t y);
