@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/lifegame.h"
@@ -597,29 +598,36 @@ class LifeGameShiftRefresh : public CaseOnEachPath<RefreshCase> {};
 
 // 160 x 2 field: Stride 28, WordsPerRow 7, and no row is evaluated. Row 0 holds random cells and
 // its shifted bytes are marked; the step must rewrite exactly the bytes around the changed words
-// and leave row 1, whose Changed range is empty, alone.
+// and leave row 1, whose Changed range is empty, alone: on a new field, and on one that has stood
+// still for a step, which otherwise changes nothing.
 TEST_P(LifeGameShiftRefresh, RewritesTheBytesAroundTheChangedWordsOnly) {
   const RefreshCase& c = TestCase();
-  TLifeGame game;
-  game.Resize(160, 2);
-  std::mt19937 random(7);
-  for (int b = 4; b < 24; ++b) {
-    game.Cells[b] = game.ShadowCells[b] = static_cast<std::uint8_t>(random());
-  }
-  constexpr std::uint8_t kMark = 0x5A;
-  std::memset(game.EastCells, kMark, 2 * 28);
-  std::memset(game.WestCells, kMark, 2 * 28);
-  game.Changed.Ranges[0] = {c.first, c.last};
-  game.ChangedRows[0] = 1;
-  game.NextGeneration();
-  for (int b = 0; b < 28; ++b) {
-    const bool refreshed = c.begin <= b && b <= c.end;
-    EXPECT_EQ(game.EastCells[b], refreshed ? lifetest::ShiftedByte(game.Cells, 28, b, +1) : kMark)
-        << "byte " << b;
-    EXPECT_EQ(game.WestCells[b], refreshed ? lifetest::ShiftedByte(game.Cells, 28, b, -1) : kMark)
-        << "byte " << b;
-    EXPECT_EQ(game.EastCells[28 + b], kMark);
-    EXPECT_EQ(game.WestCells[28 + b], kMark);
+  for (const int stillSteps : {0, 1}) {
+    SCOPED_TRACE(std::to_string(stillSteps) + " steps before the edit");
+    TLifeGame game;
+    game.Resize(160, 2);
+    for (int step = 0; step < stillSteps; ++step) {
+      game.NextGeneration();
+    }
+    std::mt19937 random(7);
+    for (int b = 4; b < 24; ++b) {
+      game.Cells[b] = game.ShadowCells[b] = static_cast<std::uint8_t>(random());
+    }
+    constexpr std::uint8_t kMark = 0x5A;
+    std::memset(game.EastCells, kMark, 2 * 28);
+    std::memset(game.WestCells, kMark, 2 * 28);
+    game.Changed.Ranges[0] = {c.first, c.last};
+    game.ChangedRows[0] = 1;
+    game.NextGeneration();
+    for (int b = 0; b < 28; ++b) {
+      const bool refreshed = c.begin <= b && b <= c.end;
+      EXPECT_EQ(game.EastCells[b], refreshed ? lifetest::ShiftedByte(game.Cells, 28, b, +1) : kMark)
+          << "byte " << b;
+      EXPECT_EQ(game.WestCells[b], refreshed ? lifetest::ShiftedByte(game.Cells, 28, b, -1) : kMark)
+          << "byte " << b;
+      EXPECT_EQ(game.EastCells[28 + b], kMark);
+      EXPECT_EQ(game.WestCells[28 + b], kMark);
+    }
   }
 }
 

@@ -11,6 +11,7 @@ cellarion_test_sources(engine_tests
   lifegame_differential_test.cpp
   lifegame_freerunning_test.cpp
   lifegame_periodtwo_test.cpp
+  lifegame_still_test.cpp
 )
 cellarion_test_sources(lifewindow_tests
   window_test_main.cpp
