@@ -39,6 +39,8 @@
 // before the current, which that plane holds already: so the step evaluates only the blocks
 // where the current generation differs from the one two steps back, and the blocks beside them.
 // A still region, and a region that repeats every two generations, cost nothing once they do.
+// Once the whole field is still, the two planes are equal and the step leaves them as they are,
+// roles included, until an edit or a Changed range written into row 0 or Height - 1.
 // Rows 0 and Height - 1, which the step never evaluates, are edited in both planes.
 //
 // Both planes are allocated with one spare zero row after their Height rows, since Cells points
