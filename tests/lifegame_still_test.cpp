@@ -49,14 +49,19 @@ void PlaceCorners(FieldsOnEveryPath& fields) {
   }
 }
 
-// The corners become blocks; the field is still from the second step on, and an edit beside any
+// A new field of blocks at every join, run until its steps change nothing and are skipped.
+::testing::AssertionResult FallStill(FieldsOnEveryPath& fields) {
+  fields.Resize(kWidth, kHeight);
+  PlaceCorners(fields);
+  return RunFree(fields, 4);
+}
+
+// The corners become blocks, still from the second step on, and an edit beside any
 // block then starts it again: the cell beside a block's top right corner makes it grow for a few
 // generations into a still life again.
 TEST(LifeGameStill, AFieldThatFallsStillWakesAtEveryJoinWhenEdited) {
   FieldsOnEveryPath fields;
-  fields.Resize(kWidth, kHeight);
-  PlaceCorners(fields);
-  ASSERT_TRUE(RunFree(fields, 6));
+  ASSERT_TRUE(FallStill(fields));
   for (const int x : kColumns) {
     for (const int y : kRows) {
       SCOPED_TRACE("edit beside the block at " + std::to_string(x) + ", " + std::to_string(y));
@@ -71,22 +76,18 @@ TEST(LifeGameStill, AFieldThatFallsStillWakesAtEveryJoinWhenEdited) {
 // Candidates, and the new field's cells evolve.
 TEST(LifeGameStill, AStillFieldResizedStartsAgain) {
   FieldsOnEveryPath fields;
-  fields.Resize(kWidth, kHeight);
-  PlaceCorners(fields);
-  ASSERT_TRUE(RunFree(fields, 4));
+  ASSERT_TRUE(FallStill(fields));
   fields.Resize(kWidth, kHeight);
   ASSERT_TRUE(RunFree(fields, 2));
   PlaceCorners(fields);
   ASSERT_TRUE(RunFree(fields, 4));
 }
 
-// Blinkers beside the blocks at every join keep a Changed range in their rows: nothing is
-// evaluated once they repeat, and yet every step changes their cells.
+// A blinker among the still blocks keeps a Changed range in its rows: nothing is evaluated once
+// it repeats, and yet every step changes its cells.
 TEST(LifeGameStill, BlinkersAmongStillLifesAreNotTakenForAStillField) {
   FieldsOnEveryPath fields;
-  fields.Resize(kWidth, kHeight);
-  PlaceCorners(fields);
-  ASSERT_TRUE(RunFree(fields, 4));
+  ASSERT_TRUE(FallStill(fields));
   Place(fields, {{-1, 0}, {0, 0}, {1, 0}}, 1000, 40);
   ASSERT_TRUE(fields.CheckEdits());
   ASSERT_TRUE(RunFree(fields, 20));
