@@ -195,10 +195,10 @@ void TLifeGame::SwapPlanes() {
   }
 }
 
-// With no word marked, the next step evaluates nothing, and with no Changed range left, the
-// last step wrote into the new plane what the other one holds, as edits of rows 0 and
-// Height - 1 are made in both: every later step would give the same planes and tables. Active
-// edge rows are marked in ActiveRows, and so in MarkedWords.
+// With no word marked, the next step evaluates nothing and writes no table. With no Changed range
+// left, the planes are equal: a word the last step changed lies in its row's Changed range, and
+// rows 0 and Height - 1 are edited in both. So every later step would give the same planes and
+// tables. Active edge rows are marked in ActiveRows, and so in MarkedWords.
 bool TLifeGame::FieldStill() const {
   return (MarkedWords[0] | MarkedWords[1]) == 0 &&
          std::all_of(ChangedRows, ChangedRows + SummaryWords(Height),
