@@ -160,9 +160,13 @@ void TLifeGame::Mark(std::uint32_t* rows, std::int32_t y) {
 // The new generation is made in the plane of the one before the current, and where the step
 // evaluates nothing that plane holds it already. Then the planes change roles, unless the field
 // is still: then they are equal and the step changes nothing at all, until an edit, or a Changed
-// range written directly into row 0 or Height - 1, gives it something to do again.
+// range written directly into row 0 or Height - 1, gives it something to do again. A field with
+// no rows, new or left so by a failed Resize, has nothing to compute.
 void TLifeGame::NextGeneration() {
   Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1);
+  if (Height == 0) {
+    return;
+  }
   const bool edgeRowsChanged = RowMarked(ChangedRows, 0) || RowMarked(ChangedRows, Height - 1);
   if (Still && !edgeRowsChanged) {
     return;

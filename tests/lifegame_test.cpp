@@ -52,6 +52,25 @@ TEST(LifeGame, StartsWithoutPlanesOrGeometry) {
   EXPECT_EQ(game.WordsPerRow, 0);
 }
 
+// A field that has no rows, new or left so by a failed Resize, has nothing to compute: its steps
+// only count generations.
+TEST(LifeGame, AFieldWithoutRowsOnlyCountsItsSteps) {
+  RecordingAllocator allocator;
+  TLifeGame game;
+  game.NextGeneration();
+  EXPECT_EQ(game.Generation, 1);
+  game.Resize(96, 32);
+  SetCells(game, {{1, 1}, {2, 1}, {3, 1}});
+  allocator.FailRequest(0);
+  EXPECT_THROW(game.Resize(480, 320), std::bad_alloc);
+  game.NextGeneration();
+  game.NextGeneration();
+  EXPECT_EQ(game.Generation, 3);
+  EXPECT_EQ(game.Cells, nullptr);
+  EXPECT_EQ(game.Changed.Ranges, nullptr);
+  EXPECT_EQ(allocator.Live(), 0);
+}
+
 // The step starts on the path of the widest instructions the processor has; tests that set
 // another path put it back after them.
 TEST(LifeGame, StartsOnTheWidestPathThatTheProcessorSupports) {
