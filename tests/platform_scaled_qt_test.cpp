@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -76,6 +78,34 @@ TEST(ScaledScreen, APaintedPixelIsOnePixelOfTheScreen) {
   EXPECT_EQ(at(13, 3), background);
   EXPECT_EQ(at(5, 2), background);
   EXPECT_EQ(at(5, 4), background);
+}
+
+QScreen* ScreenNamed(const char* name) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->name() == QLatin1String(name))
+      return screen;
+  return nullptr;
+}
+
+// Moved to another screen, the window's area counts that screen's pixels, also in what it
+// invalidates.
+TEST(ScaledScreen, ClientAreaFollowsAMoveToAnUnscaledScreen) {
+  TScaledWindow window;
+  InvalidateRect(window.HWindow, nullptr, FALSE);
+  UpdateWindow(window.HWindow);
+  QScreen* plain = ScreenNamed("plain");
+  ASSERT_NE(plain, nullptr);
+  window.Window()->setScreen(plain);
+  QApplication::processEvents();
+  ASSERT_EQ(qtplatform::WidgetOf(window.HWindow)->devicePixelRatioF(), 1.0);
+  RECT client, update;
+  GetClientRect(window.HWindow, &client);
+  EXPECT_EQ(client.right, 64);
+  EXPECT_EQ(client.bottom, 48);
+  InvalidateRect(window.HWindow, nullptr, FALSE);
+  ASSERT_TRUE(GetUpdateRect(window.HWindow, &update, FALSE));
+  EXPECT_EQ(update.right, 64);
+  EXPECT_EQ(update.bottom, 48);
 }
 
 struct TPressCase {

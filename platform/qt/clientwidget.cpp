@@ -62,6 +62,18 @@ QSize ClientPixelSize(const QWidget* client) {
   return QSize(qRound(client->width() * ratio), qRound(client->height() * ratio));
 }
 
+QSize ClientPixelSize(HWND window) {
+  QWidget* client = window->Client;
+  if (!client)
+    return QSize();
+  if (!dynamic_cast<TClientWidget*>(client))
+    return ClientPixelSize(client);
+  if (window->PixelRatio == 0)
+    window->PixelRatio = client->devicePixelRatioF();
+  const qreal ratio = window->PixelRatio;
+  return QSize(qRound(client->width() * ratio), qRound(client->height() * ratio));
+}
+
 QRegion WidgetRegion(const QWidget* client, const QRegion& pixels) {
   qreal ratio = client->devicePixelRatioF();
   if (ratio == 1)
@@ -80,6 +92,17 @@ TClientWidget::TClientWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   WatchPointerPosition();
+}
+
+// The ratio can change with the screen the window is on, or with that screen's scale.
+bool TClientWidget::event(QEvent* event) {
+  if (Handle && (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                 || event->type() == QEvent::DevicePixelRatioChange
+#endif
+                 ))
+    Handle->PixelRatio = 0;
+  return QWidget::event(event);
 }
 
 // When Qt paints the backing store, the window's image is already there, once its waiting bits
@@ -105,8 +128,10 @@ void TClientWidget::paintEvent(QPaintEvent* event) {
 }
 
 void TClientWidget::resizeEvent(QResizeEvent*) {
-  if (Handle)
-    ResizeSurface(Handle);
+  if (!Handle)
+    return;
+  Handle->PixelRatio = 0;
+  ResizeSurface(Handle);
 }
 
 void TClientWidget::Forward(QMouseEvent* event, UINT leftMsg, UINT rightMsg) {

@@ -13,6 +13,7 @@ class TClientWidget : public QWidget {
   HWND Handle = nullptr;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -35,6 +36,9 @@ LPARAM MousePoint(const QWidget* client, const QMouseEvent* event);
 // A client area's pixels are device pixels: where Qt scales a window (a Wayland output of scale
 // 2), one client pixel, and so one cell of the field, is still one pixel of the screen.
 QSize ClientPixelSize(const QWidget* client);
+// The same for a window's client area, with the ratio looked up only after it may have changed:
+// the lookup goes through the widget's top-level window and screen.
+QSize ClientPixelSize(HWND window);
 // The widget's own (logical) area that covers the given client pixels, rounded outwards.
 QRegion WidgetRegion(const QWidget* client, const QRegion& pixels);
 

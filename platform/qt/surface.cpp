@@ -25,10 +25,6 @@ std::chrono::steady_clock::time_point TShowingTimes::Now() const {
 
 namespace {
 
-QSize ClientSize(HWND window) {
-  return window->Client ? ClientPixelSize(window->Client) : QSize();
-}
-
 // Wayland's backing store draws into one of several shared buffers, a new one for each paint,
 // and has no paint device at all outside a paint: no image of it can be kept.
 bool StoreKeepsItsImage() {
@@ -87,7 +83,7 @@ void Replace(HWND window, QImage image, QImage* old) {
 }
 
 void UseOwnImage(HWND window, bool oldPixelsLive) {
-  QSize size = ClientSize(window).expandedTo(QSize(1, 1));
+  QSize size = ClientPixelSize(window).expandedTo(QSize(1, 1));
   if (!window->SurfaceIsView && window->Surface.size() == size)
     return;
   QImage old = std::move(window->Surface);
@@ -167,7 +163,7 @@ void ShowWhenIdle() {
 void PrepareSurface(HWND window) {
   QPoint offset;
   QImage* store = StoreImage(window, &offset);
-  QSize size = ClientSize(window);
+  QSize size = ClientPixelSize(window);
   bool sameStore = store && SameMemory(ViewOf(*store, offset), window->StoreView);
   bool oldLive = !window->SurfaceIsView || sameStore;
   if (!store || !Covers(*store, offset, size)) {
@@ -186,7 +182,7 @@ void PrepareSurface(HWND window) {
 }
 
 void ResizeSurface(HWND window) {
-  QSize size = ClientSize(window);
+  QSize size = ClientPixelSize(window);
   QSize old = window->Surface.size();
   if (size == old)
     return;

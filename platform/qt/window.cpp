@@ -17,7 +17,7 @@ using namespace qtplatform;
 namespace {
 
 QRect ClientRect(HWND window) {
-  return window->Client ? QRect(QPoint(0, 0), ClientPixelSize(window->Client)) : QRect();
+  return window->Client ? QRect(QPoint(0, 0), ClientPixelSize(window)) : QRect();
 }
 
 QRect ToQRect(const RECT& r) {
