@@ -27,8 +27,15 @@ HDC NewContext(QImage* target, HWND window) {
   HDC dc = new HDC__;
   dc->Target = target;
   dc->Window = window;
-  dc->Font = QApplication::font();
   return dc;
+}
+
+// Most contexts (a paint's that blits only, a bitmap's) never draw text: they do without a copy
+// of the font.
+const QFont& FontOf(HDC dc) {
+  if (!dc->Font)
+    dc->Font = QApplication::font();
+  return *dc->Font;
 }
 
 QImage* ScreenImage() {
@@ -72,20 +79,21 @@ TDC::~TDC() {
 
 bool TDC::TextOut(int x, int y, const char* text, int len) {
   QString s = len < 0 ? Text(text) : Text(std::string(text, len).c_str());
-  ExpandBitsUnder(Handle, TextArea(Handle->Font, x, y, s));
+  const QFont& font = FontOf(Handle);
+  ExpandBitsUnder(Handle, TextArea(font, x, y, s));
   QPainter painter(Handle->Target);
   if (Handle->Clipped)
     painter.setClipRegion(Handle->Clip);
-  painter.setFont(Handle->Font);
+  painter.setFont(font);
   painter.setPen(Color(Handle->TextColor));
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(Color(Handle->BkColor));
-  painter.drawText(QPoint(x, y + QFontMetrics(Handle->Font).ascent()), s);
+  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), s);
   return true;
 }
 
 TSize TDC::GetTextExtent(const char* text, int len) const {
-  QFontMetrics metrics(Handle->Font);
+  QFontMetrics metrics(FontOf(Handle));
   return TSize(metrics.horizontalAdvance(Text(std::string(text, len).c_str())), metrics.height());
 }
 

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/bitlayer.h"
@@ -56,7 +57,7 @@ struct HDC__ {
   HWND Window = nullptr;     // whose surface it is, if any
   QRegion Clip;              // drawing is limited to it when Clipped
   bool Clipped = false;
-  QFont Font;
+  std::optional<QFont> Font;  // the application's font, taken when text is first drawn or measured
   COLORREF TextColor = 0x000000;
   COLORREF BkColor = 0xFFFFFF;
   const HBITMAP__* Selected = nullptr;
