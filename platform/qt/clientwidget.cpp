@@ -66,7 +66,7 @@ QSize ClientPixelSize(HWND window) {
   QWidget* client = window->Client;
   if (!client)
     return QSize();
-  if (!dynamic_cast<TClientWidget*>(client))
+  if (!window->KeepsPixelRatio)
     return ClientPixelSize(client);
   if (window->PixelRatio == 0)
     window->PixelRatio = client->devicePixelRatioF();

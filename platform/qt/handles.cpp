@@ -35,8 +35,10 @@ HWND NewHandle(TWindow* window, HWND parent, QWidget* widget, QWidget* client) {
   h->Widget = widget;
   h->Client = client;
   Live.push_back(h);
-  if (auto* c = dynamic_cast<TClientWidget*>(client))
+  if (auto* c = dynamic_cast<TClientWidget*>(client)) {
     c->Handle = h;
+    h->KeepsPixelRatio = true;
+  }
   return h;
 }
 

@@ -32,7 +32,10 @@ struct HWND__ {
   HWND Parent = nullptr;
   QPointer<QWidget> Widget;  // the whole window (a frame, a dialog, a plain window)
   QPointer<QWidget> Client;  // the widget whose area is the client area
-  qreal PixelRatio = 0;      // the client's device pixel ratio as last looked up; 0: unknown
+  // A client widget of the layer's own forgets the ratio when it may have changed, so it is
+  // looked up again only then; 0: unknown.
+  bool KeepsPixelRatio = false;
+  qreal PixelRatio = 0;
   QImage Surface;
   bool SurfaceIsView = false;  // Surface is the backing store's part at StoreView
   TStoreView StoreView;
