@@ -337,6 +337,28 @@ TEST_F(FrameWindow, APressOnTheClientClosesTheOpenPopupAndReachesTheClient) {
   EXPECT_EQ(Client().Log, "L300,200");
 }
 
+// Wayland gives the pointer in fractions of a pixel, but Qt hands the popup its press in whole
+// pixels, rounded. The client gets the pixel the press lay in, even when the pointer has moved on
+// before the press reaches the client.
+TEST_F(FrameWindow, APressClosingThePopupReachesTheClientPixelItLayIn) {
+  QTest::keyClick(Main, Qt::Key_C, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QWidget* client = qtplatform::WidgetOf(Client().HWindow);
+  QWindow* window = Main->windowHandle();
+  QPointF at = QPointF(client->mapTo(Main, QPoint(100, 100))) + QPointF(0.5, 0.5);
+  QPointF away = at + QPointF(200, 50);
+  qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      QEvent::MouseButtonPress, Qt::NoModifier, 1);
+  qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                      QEvent::MouseButtonRelease, Qt::NoModifier, 2);
+  qt_handleMouseEvent(window, away, window->mapToGlobal(away), Qt::NoButton, Qt::NoButton,
+                      QEvent::MouseMove, Qt::NoModifier, 3);
+  QApplication::processEvents();
+  App.PumpWaitingMessages();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Client().Log, "L100,100");
+}
+
 std::vector<bool> EnabledItemsOfCommandPopup(QMainWindow* main) {
   QTest::keyClick(main, Qt::Key_C, Qt::AltModifier);
   std::vector<bool> enabled;

@@ -12,6 +12,7 @@
 #include "platform/framewindow.h"
 #include "platform/qt/clientwidget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/pointerposition.h"
 #include "platform/qt/text.h"
 #include "platform/winapi.h"
 
@@ -49,7 +50,7 @@ class TPressThrough : public QObject {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
       return false;
-    QPointF at = mouse->globalPosition();
+    QPointF at = PointerGlobalPosition(mouse);
     Qt::MouseButton button = mouse->button();
     Qt::KeyboardModifiers mods = mouse->modifiers();
     QMetaObject::invokeMethod(

@@ -14,6 +14,7 @@ namespace {
 struct TWindowPointer {
   QPointer<QWindow> Window;
   QPointF Position;  // in the window's logical pixels
+  QPointF Global;
 };
 
 TWindowPointer Latest;
@@ -28,10 +29,18 @@ class TPointerFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (IsMouseEvent(event->type()))
       if (auto* window = qobject_cast<QWindow*>(watched))
-        Latest = {window, static_cast<QMouseEvent*>(event)->position()};
+        Latest = {window, static_cast<QMouseEvent*>(event)->position(),
+                  static_cast<QMouseEvent*>(event)->globalPosition()};
     return false;
   }
 };
+
+// The window's event is the widget's one when it rounds to the same whole pixel.
+QPointF Precise(QPointF precise, QPointF rounded) {
+  if (std::abs(precise.x() - rounded.x()) > 0.5 || std::abs(precise.y() - rounded.y()) > 0.5)
+    return rounded;
+  return precise;
+}
 
 }  // namespace
 
@@ -51,11 +60,13 @@ QPointF PointerPosition(const QWidget* widget, const QMouseEvent* event) {
   const QWidget* top = widget->window();
   if (!Latest.Window || Latest.Window != top->windowHandle())
     return rounded;
-  QPointF precise = Latest.Position - QPointF(widget->mapTo(top, QPoint(0, 0)));
-  // The window's event is this one when it rounds to the same whole pixel.
-  if (std::abs(precise.x() - rounded.x()) > 0.5 || std::abs(precise.y() - rounded.y()) > 0.5)
-    return rounded;
-  return precise;
+  return Precise(Latest.Position - QPointF(widget->mapTo(top, QPoint(0, 0))), rounded);
+}
+
+QPointF PointerGlobalPosition(const QMouseEvent* event) {
+  if (!Latest.Window)
+    return event->globalPosition();
+  return Precise(Latest.Global, event->globalPosition());
 }
 
 }  // namespace qtplatform

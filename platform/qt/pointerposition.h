@@ -19,5 +19,9 @@ void WatchPointerPosition();
 // The position of a widget's mouse event in the widget's logical pixels, with the fraction that
 // the window's event carried when it is the same event.
 QPointF PointerPosition(const QWidget* widget, const QMouseEvent* event);
+// The global position of a widget's mouse event, with the fraction that the window's event
+// carried when it is the same event. A popup gets presses anywhere on the screen, from the
+// window under the pointer, so that window may be another one than the popup's.
+QPointF PointerGlobalPosition(const QMouseEvent* event);
 
 }  // namespace qtplatform
