@@ -57,9 +57,16 @@ LPARAM MousePoint(const QWidget* client, const QMouseEvent* event) {
   return MAKELPARAM(WORD(x & 0xFFFF), WORD(y & 0xFFFF));
 }
 
-QSize ClientPixelSize(const QWidget* client) {
-  qreal ratio = client->devicePixelRatioF();
+namespace {
+
+QSize PixelSize(const QWidget* client, qreal ratio) {
   return QSize(qRound(client->width() * ratio), qRound(client->height() * ratio));
+}
+
+}  // namespace
+
+QSize ClientPixelSize(const QWidget* client) {
+  return PixelSize(client, client->devicePixelRatioF());
 }
 
 QSize ClientPixelSize(HWND window) {
@@ -70,8 +77,7 @@ QSize ClientPixelSize(HWND window) {
     return ClientPixelSize(client);
   if (window->PixelRatio == 0)
     window->PixelRatio = client->devicePixelRatioF();
-  const qreal ratio = window->PixelRatio;
-  return QSize(qRound(client->width() * ratio), qRound(client->height() * ratio));
+  return PixelSize(client, window->PixelRatio);
 }
 
 QRegion WidgetRegion(const QWidget* client, const QRegion& pixels) {
