@@ -229,16 +229,12 @@ void TLifeGame::StepMarkedRows() {
   });
 }
 
-// Candidates.Spread(Changed), writing only the rows whose range it can change: those next to a
-// row whose Changed range was written since the last step began.
+// Candidates.Spread(Changed), writing the rows whose range it can change, those next to a row
+// whose Changed range was written since the last step began, and on some paths a few rows beside
+// them, which receive the range they hold.
 void TLifeGame::SpreadCandidates(const TWordSet& words) {
-  const std::size_t count = SummaryWords(Height);
   if (Height - 1 > 1) {
-    words.ForEach([&](std::size_t k) {
-      ForEachRow(RowsNear(DirtyRows, k, count, Height), k, [&](std::int32_t i) {
-        Candidates.Ranges[i] = SpreadRow(Changed.Ranges, i, WordsPerRow);
-      });
-    });
+    KernelFor(Path).SpreadCandidates(Changed, Candidates, DirtyRows, words);
   }
   words.ForEach([&](std::size_t k) { DirtyRows[k] = 0; });
 }

@@ -85,7 +85,9 @@
 // --------
 // NextGeneration first writes the rows of Candidates that Spread(Changed) may give a new range:
 // those next to a row whose Changed range was written since the last step began, by an edit or
-// by the step before. It then evaluates the active blocks of rows 1 to Height - 2 from the
+// by the step before. The paths with AVX2 write four neighbouring rows at a time, one range in
+// two lanes of a register: a row among them that is next to no such row gets the range it holds
+// already. It then evaluates the active blocks of rows 1 to Height - 2 from the
 // current plane into the other, and for each row it evaluates it records, from the new words
 // while they are in registers, which of them differ from the current ones (its changed words,
 // and from them its Changed range) and which differ from those they replace, two generations
@@ -118,8 +120,9 @@
 //
 // The engine's sources, one subject each: bits.h (the bits types), neighbours.h (the shifts and
 // the shifted planes), adder.h (the count), activity.h (blocks and changed words), bands.h (the
-// evaluation of a band), rowsummaries.h and rowranges.h, step.h (the step's driver), paths.cpp
-// (the table of paths), rangeset.cpp, and lifegame.cpp (the public operations).
+// evaluation of a band), rowsummaries.h and rowranges.h, candidates.h (the rows of Candidates
+// that a step writes), step.h (the step's driver), paths.cpp (the table of paths), rangeset.cpp,
+// and lifegame.cpp (the public operations).
 
 #ifndef CELLARION_ENGINE_LIFEGAME_H
 #define CELLARION_ENGINE_LIFEGAME_H

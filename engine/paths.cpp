@@ -10,6 +10,7 @@
 #include "engine/activity.h"
 #include "engine/bands.h"
 #include "engine/bits.h"
+#include "engine/candidates.h"
 #include "engine/neighbours.h"
 #include "engine/step.h"
 
@@ -35,6 +36,8 @@ struct TPath {
   [[gnu::always_inline]] static void Refresh(const TShiftedRow& row, TRowRange words, int stride) {
     RefreshWords<V...>(row, words.First, words.Last, stride);
   }
+  // Four rows' ranges at once where a register of the path holds them.
+  static constexpr bool kFourRanges = std::max({V::Bytes...}) >= 4 * sizeof(TRowRange);
 };
 
 TShiftedRow ShiftedRowOf(const TLifeGame& game, std::int32_t y) {
@@ -42,15 +45,19 @@ TShiftedRow ShiftedRowOf(const TLifeGame& game, std::int32_t y) {
   return {game.Cells + row, game.EastCells + row, game.WestCells + row};
 }
 
-// A path's two entry functions, Evaluate<Name> and RefreshWords<Name>, with the attributes that
-// give them its instruction set.
-#define CELLARION_PATH_ENTRIES(Name, ...)                                        \
-  [[__VA_ARGS__]] void Evaluate##Name(TLifeGame& game, const TWordSet& words) {  \
-    TLifeStep::Evaluate<T##Name##Path>(game, words);                             \
-  }                                                                              \
-  [[__VA_ARGS__]] void RefreshWords##Name(const TLifeGame& game, std::int32_t y, \
-                                          TRowRange words) {                     \
-    T##Name##Path::Refresh(ShiftedRowOf(game, y), words, game.Stride);           \
+// A path's entry functions, Evaluate<Name>, RefreshWords<Name> and SpreadCandidates<Name>,
+// with the attributes that give them its instruction set.
+#define CELLARION_PATH_ENTRIES(Name, ...)                                                          \
+  [[__VA_ARGS__]] void Evaluate##Name(TLifeGame& game, const TWordSet& words) {                    \
+    TLifeStep::Evaluate<T##Name##Path>(game, words);                                               \
+  }                                                                                                \
+  [[__VA_ARGS__]] void RefreshWords##Name(const TLifeGame& game, std::int32_t y,                   \
+                                          TRowRange words) {                                       \
+    T##Name##Path::Refresh(ShiftedRowOf(game, y), words, game.Stride);                             \
+  }                                                                                                \
+  [[__VA_ARGS__]] void SpreadCandidates##Name(const TRangeSet& from, TRangeSet& to,                \
+                                              const std::uint32_t* dirty, const TWordSet& words) { \
+    SpreadCandidates<T##Name##Path::kFourRanges>(from, to, dirty, words);                          \
   }
 
 bool Always() {
@@ -91,11 +98,11 @@ CELLARION_PATH_ENTRIES(Avx512, gnu::target("avx512f,avx512vl,bmi,bmi2"))
 
 // Narrowest first.
 constexpr TStepKernel kKernels[] = {
-    {TStepPath::Scalar, &Always, &RefreshWordsScalar, &EvaluateScalar},
+    {TStepPath::Scalar, &Always, &RefreshWordsScalar, &SpreadCandidatesScalar, &EvaluateScalar},
 #if defined(__x86_64__) || defined(__i386__)
-    {TStepPath::Sse2, &HasSse2, &RefreshWordsSse2, &EvaluateSse2},
-    {TStepPath::Avx2, &HasAvx2, &RefreshWordsAvx2, &EvaluateAvx2},
-    {TStepPath::Avx512, &HasAvx512, &RefreshWordsAvx512, &EvaluateAvx512},
+    {TStepPath::Sse2, &HasSse2, &RefreshWordsSse2, &SpreadCandidatesSse2, &EvaluateSse2},
+    {TStepPath::Avx2, &HasAvx2, &RefreshWordsAvx2, &SpreadCandidatesAvx2, &EvaluateAvx2},
+    {TStepPath::Avx512, &HasAvx512, &RefreshWordsAvx512, &SpreadCandidatesAvx512, &EvaluateAvx512},
 #endif
 };
 
