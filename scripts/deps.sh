@@ -4,8 +4,9 @@
 # the commands to run). With windows it adds the cross compiler of the Windows build; with wine,
 # also what running and testing that build needs: 32-bit Wine, the Japanese locale's definitions
 # and the English OCR that its end-to-end run reads texts with; with fuzz, clang and its
-# libFuzzer; with bench, Golly (its bgolly is the peer of scripts/bench-vs-golly.sh) and what
-# that script writes its fields and builds earlier commits with.
+# libFuzzer; with bench, Golly (its bgolly is the peer of scripts/bench-vs-golly.sh), what
+# that script writes its fields and builds earlier commits with, and valgrind and binutils for
+# scripts/step-costs.sh.
 set -euo pipefail
 
 packages=(
@@ -21,7 +22,7 @@ packages=(
 windows_packages=(g++-mingw-w64-i686 googletest)
 wine_packages=(wine wine32:i386 fonts-wine locales tesseract-ocr-eng)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-bench_packages=(golly python3 git)
+bench_packages=(golly python3 git valgrind binutils)
 case "${1:-}" in
   windows) packages+=("${windows_packages[@]}") ;;
   wine) packages+=("${windows_packages[@]}" "${wine_packages[@]}") ;;
