@@ -116,6 +116,23 @@ def kind_of(chain, marks):
     return 'benchmark loop'
 
 
+def prefetches(binary):
+    """The addresses of the binary's prefetch instructions."""
+    listing = subprocess.run(['objdump', '-d', '--no-show-raw-insn', binary], capture_output=True,
+                             text=True, check=True).stdout
+    return {int(m.group(1), 16) for m in re.finditer(r'^\s*([0-9a-f]+):\s+prefetch', listing, re.M)}
+
+
+def rows_of_columns(per_step, chains, binary, line):
+    """How many times a step a column evaluates a row: its loop prefetches the cells once a row."""
+    count = 0
+    for address in prefetches(binary):
+        chain = chains.get(address, [])
+        if chain and 'EvaluateColumn<' in chain[0][0] and line_of(chain[0][1]) == line:
+            count += per_step.get(address, 0)
+    return count
+
+
 def main():
     binary, few, many, steps = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
     marks = {'column': source_line('engine/bands.h', 'column(r, Differs('),
@@ -130,6 +147,9 @@ def main():
         kinds[kind_of(chains.get(address, []), marks)] += count
     total = sum(kinds.values())
     print('  %-45s %10.0f' % ('instructions a step', total))
+    cells_line = source_line('engine/bands.h', '__builtin_prefetch(cells')
+    print('  %-45s %10.0f' % ('rows of columns evaluated a step',
+                              rows_of_columns(per_step, chains, binary, cells_line)))
     for kind in KINDS:
         print('  %-45s %10.0f  %5.1f %%' % (kind, kinds[kind], 100 * kinds[kind] / total))
 
