@@ -132,6 +132,8 @@ check_populations() {
   fi
 }
 
+# rates and per_round print one figure a word, and stats and median take them as arguments.
+# shellcheck disable=SC2046
 report_case() {  # name
   local side label row
   for side in "${SIDES[@]}"; do
