@@ -18,3 +18,11 @@ declare -A CASES=(
   [blinkers]="4096 4096 blinkers 10000 260000 unbounded QuickLife"
 )
 ORDER=(blocks soup-4096 soup-480 settling soup-10 gliders lwss rpentomino methuselahs ash blinkers)
+
+# Prints the path of a case's field, writing it first where FIELDS does not hold it yet.
+case_field() {  # width height field
+  local pattern=$FIELDS/${3}_${1}x$(($2 - 2)).rle
+  mkdir -p "$FIELDS"
+  [ -s "$pattern" ] || scripts/bench-fields.py "$3" "$1" $(($2 - 2)) "$pattern" >&2
+  echo "$pattern"
+}

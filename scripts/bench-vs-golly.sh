@@ -27,29 +27,8 @@ FIELDS=${FIELDS:-${XDG_CACHE_HOME:-$HOME/.cache}/cellarion-bench}
 command -v bgolly >/dev/null || { echo "bgolly not found: run scripts/deps.sh bench" >&2; exit 1; }
 
 source scripts/bench-cases.sh
+source scripts/bench-engines.sh
 
-build() {  # source-folder build-folder
-  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCELLARION_BENCH=ON \
-    -DCELLARION_TESTS=OFF >/dev/null
-  cmake --build "$2" --target engine_bench >/dev/null
-}
-
-# Prints the path of the benchmark of the engine at a commit: that commit's files, this
-# checkout's bench/ (copied with its times, so that an unchanged driver is not built again).
-engine_at() {  # commit
-  local sha folder
-  sha=$(git rev-parse -q --verify --short=12 "$1^{commit}") ||
-    { echo "no commit $1 in this clone to build an engine from" >&2; exit 1; }
-  folder=$BUILD-$sha
-  if [ ! -d "$folder/src" ]; then
-    rm -rf "$folder/src.tmp" && mkdir -p "$folder/src.tmp"
-    git archive "$sha" | tar -x -C "$folder/src.tmp"
-    mv "$folder/src.tmp" "$folder/src"
-  fi
-  rm -rf "$folder/src/bench" && cp -rp bench "$folder/src/bench"
-  build "$folder/src" "$folder/build"
-  echo "$folder/build/bench/engine_bench"
-}
 
 declare -A BENCH LABEL
 SIDES=(golly)
@@ -159,9 +138,7 @@ report_case() {  # name
 TABLE=() status=0
 for name in "${@:-${ORDER[@]}}"; do
   read -r W H KIND FIRST LAST PLANE ALGO <<<"${CASES[$name]:?unknown case $name}"
-  pattern=$FIELDS/${KIND}_${W}x$((H - 2)).rle
-  mkdir -p "$FIELDS"
-  [ -s "$pattern" ] || scripts/bench-fields.py "$KIND" "$W" $((H - 2)) "$pattern"
+  pattern=$(case_field "$W" "$H" "$KIND")
   start=$SECONDS load=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "$name: ${W}x$H $KIND, generations $FIRST..$LAST, core $CPU, $ROUNDS rounds"
   # A side that computes other cells is not timed: its rate would mean nothing.

@@ -24,9 +24,7 @@ cases=("$@")
 [ $# -gt 0 ] || cases=(gliders lwss rpentomino methuselahs ash)
 for name in "${cases[@]}"; do
   read -r W H KIND FIRST LAST _ <<<"${CASES[$name]:?unknown case $name}"
-  pattern=$FIELDS/${KIND}_${W}x$((H - 2)).rle
-  mkdir -p "$FIELDS"
-  [ -s "$pattern" ] || scripts/bench-fields.py "$KIND" "$W" $((H - 2)) "$pattern"
+  pattern=$(case_field "$W" "$H" "$KIND")
   # Both counts of steps stay inside the window, which the benchmark would otherwise restart.
   few=$(((LAST - FIRST) / 4)) many=$(((LAST - FIRST) / 2))
   [ "$few" -le 200 ] || few=200 many=400
